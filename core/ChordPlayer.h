@@ -1,0 +1,124 @@
+#pragma once
+
+#include "AnnouncementQueue.h"
+#include "ChordBank.h"
+#include "NoteEvent.h"
+#include "NoteEventQueue.h"
+#include "OrvelBroadcaster.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Turns trigger keys into timed chord notes. noteOn, noteOff, popDueEvent, ageQueue,
+// releaseAllKeys and takePendingBank run on the audio thread and never allocate, free or
+// wait. setChordBank may be called from any other thread; the new bank reaches the audio
+// thread at its next takePendingBank, and replaced banks are released on the setting
+// thread, never on the audio thread. Announcements are delivered on the message thread.
+class ChordPlayer : private juce::Timer
+{
+public:
+    // Play settings accept any value; the player keeps to these ranges when it plays.
+    static constexpr int32_t maxStrumDelayMs = 150;
+    static constexpr int maxVelocityHumanize = 70;
+
+    ChordPlayer();
+    ~ChordPlayer() override;
+
+    //==== audio thread ===================================================================
+    void noteOn (uint8_t key) noexcept;
+    void noteOff (uint8_t key) noexcept;
+    std::optional<NoteEvent> popDueEvent() noexcept;
+
+    // Lowers the due time of every queued event.
+    void ageQueue (int32_t elapsedMs) noexcept;
+
+    // Releases every held trigger key, as if each had been let go.
+    void releaseAllKeys() noexcept;
+
+    // Switches to the bank most recently given to setChordBank. A change of bank object
+    // (to or from none included) drops the queue, zeroes the sounding counts, forgets the
+    // held keys and sets allNotesOffPending. Returns whether a bank is now being played.
+    bool takePendingBank() noexcept;
+
+    bool isPlayingBank() const noexcept { return activeBank != nullptr; }
+    int getSoundingCount (uint8_t note) const noexcept { return soundingCount[note & 127]; }
+    size_t getNumQueuedEvents() const noexcept { return queue.size(); }
+    const NoteEventQueue& getQueue() const noexcept { return queue; }
+
+    //==== any thread but the audio thread ================================================
+    void setChordBank (std::shared_ptr<orvel::ChordBank> newBank);
+    std::shared_ptr<orvel::ChordBank> getChordBank() const;
+
+    // The counters that each played chord adds to (nullptr: no counting).
+    void setUsageCounters (std::atomic<int32_t>* total, std::atomic<int32_t>* delta, std::atomic<bool>* dirtyFlag) noexcept;
+
+    //==== message thread =================================================================
+    // Sends the announcements waiting from the audio thread; also runs on a timer.
+    void deliverAnnouncements();
+
+    OrvelBroadcaster<uint8_t, bool> triggerKeyEvents;   // (key, pressed)
+    OrvelBroadcaster<uint8_t, bool> outputNoteEvents;   // (note, on)
+
+    // -1 until a trigger key is pressed, then the last one pressed.
+    std::atomic<int> lastTrigger { -1 };
+    std::atomic<bool> allNotesOffPending { false };
+
+    // Play settings, written by the controls while the audio thread reads them.
+    std::atomic<int32_t> strumDelayMs { 0 };
+    std::atomic<double> strumHumanize { 0.0 };
+    std::atomic<int32_t> playMode { 3 };      // 3 random, 2 alternating, 0 and 1 fixed
+    std::atomic<int32_t> descending { 0 };    // 0 lowest note first, 1 highest first
+    std::atomic<uint8_t> velocityLevel { 80 };
+    std::atomic<uint8_t> velocityHumanize { 0 };
+
+    // The strum direction as the settings and the direction control number it:
+    // 0 random, 1 up, 2 down, 3 alternating; anything else plays in random order.
+    void setStrumDirection (int64_t direction) noexcept;
+
+private:
+    void timerCallback() override { deliverAnnouncements(); }
+
+    void announce (AnnouncementQueue::Kind kind, uint8_t number, bool on) noexcept;
+    void resetForNewBank() noexcept;
+    void countChord() noexcept;
+
+    //==== audio-thread state =============================================================
+    NoteEventQueue queue;
+    orvel::ChordBank* activeBank = nullptr;
+    uint64_t seenRequest = 0;
+    bool keyDown[128] {};
+    bool playedAsItself[128] {};                 // the key's press queued the key itself
+    uint8_t letOut[128][Chord::maxNotes] {};     // chord notes each held key let out
+    uint8_t letOutCount[128] {};
+    int32_t soundingCount[128] {};
+    juce::Random random;
+
+    std::atomic<int32_t>* chordTriggerCount = nullptr;
+    std::atomic<int32_t>* chordTriggerDeltaCount = nullptr;
+    std::atomic<bool>* dirty = nullptr;
+
+    AnnouncementQueue announcements;
+
+    //==== bank hand-over =================================================================
+    // The setting threads keep every bank they handed over until the audio thread has
+    // moved past it, so the audio thread only ever holds a plain pointer.
+    struct RetainedBank
+    {
+        uint64_t request;
+        std::shared_ptr<orvel::ChordBank> bank;
+    };
+
+    mutable juce::CriticalSection bankLock;      // never taken on the audio thread
+    std::shared_ptr<orvel::ChordBank> bank;      // the bank most recently set
+    std::vector<RetainedBank> retained;
+    uint64_t lastRequest = 0;
+    std::atomic<orvel::ChordBank*> requestedBank { nullptr };
+    std::atomic<uint64_t> requestNumber { 0 };
+    std::atomic<uint64_t> appliedRequest { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (ChordPlayer)
+};

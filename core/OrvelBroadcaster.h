@@ -1,0 +1,90 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A list of listeners, each alive as long as the token that subscribe() returned to it.
+// send() calls them on the calling thread; sendAsync() delivers on the message thread.
+template <typename... Args>
+class OrvelBroadcaster
+{
+public:
+    using Callback = std::function<void (Args...)>;
+
+    struct Listener
+    {
+        std::weak_ptr<int> token;
+        Callback callback;
+    };
+
+    OrvelBroadcaster() = default;
+    OrvelBroadcaster (const OrvelBroadcaster&) = delete;
+    OrvelBroadcaster& operator= (const OrvelBroadcaster&) = delete;
+
+    std::shared_ptr<int> subscribe (Callback callback)
+    {
+        auto token = std::make_shared<int> (0);
+        const juce::ScopedLock sl (state->lock);
+        state->listeners.push_back ({ token, std::move (callback) });
+        return token;
+    }
+
+    void send (Args... args) const
+    {
+        state->send (args...);
+    }
+
+    // Posts a delivery to the message thread. The posted call holds copies of the
+    // arguments (so a bank sent this way stays alive until it is delivered) and only a
+    // weak reference to the broadcaster, so a delivery that arrives after the
+    // broadcaster is gone does nothing. Allocates: not for the audio thread.
+    void sendAsync (Args... args) const
+    {
+        std::weak_ptr<State> weakState = state;
+        juce::MessageManager::callAsync ([weakState, args...]
+        {
+            if (auto s = weakState.lock())
+                s->send (args...);
+        });
+    }
+
+    size_t getNumListenerRecords() const
+    {
+        const juce::ScopedLock sl (state->lock);
+        return state->listeners.size();
+    }
+
+private:
+    struct State
+    {
+        juce::CriticalSection lock;
+        std::vector<Listener> listeners;
+
+        void send (const Args&... args)
+        {
+            const juce::ScopedLock sl (lock);
+
+            for (size_t i = 0; i < listeners.size();)
+            {
+                auto token = listeners[i].token;
+                auto callback = listeners[i].callback;
+
+                if (token.expired())
+                {
+                    listeners.erase (listeners.begin() + (std::ptrdiff_t) i);
+                    continue;
+                }
+
+                if (callback)
+                    callback (args...);
+
+                ++i;
+            }
+        }
+    };
+
+    std::shared_ptr<State> state = std::make_shared<State>();
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace testing_support
+{
+
+// The built VST3 bundle, loaded through JUCE's VST3 hosting the way a DAW loads it,
+// with helpers to drive blocks of MIDI through it.
+class HostedPlugin
+{
+public:
+    // Loads the plug-in from the bundle; fails the calling test if it cannot.
+    explicit HostedPlugin (double sampleRate = 48000.0, int blockSize = 480);
+    ~HostedPlugin();
+
+    static juce::String getBundlePath();
+    static juce::PluginDescription describe();
+
+    juce::AudioPluginInstance& get() { return *instance; }
+    juce::AudioPluginInstance* operator->() { return instance.get(); }
+    bool isLoaded() const { return instance != nullptr; }
+
+    // Runs one block with the given MIDI and returns the MIDI the plug-in gave back.
+    // The audio buffer of that block is kept for inspection.
+    juce::MidiBuffer processBlock (const juce::MidiBuffer& input = {});
+
+    // Runs a block at a given size (the instance is prepared for it first if needed).
+    juce::MidiBuffer processBlock (const juce::MidiBuffer& input, int numSamples);
+
+    const juce::AudioBuffer<float>& getLastAudio() const { return audio; }
+    bool lastAudioWasSilent() const;
+
+    double getSampleRate() const { return rate; }
+    int getBlockSize() const { return block; }
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::AudioBuffer<float> audio;
+    double rate;
+    int block;
+};
+
+// A MIDI buffer of messages all at sample 0.
+juce::MidiBuffer midiAt0 (std::initializer_list<juce::MidiMessage> messages);
+
+// The messages of a buffer in order, as short descriptions such as "on 60 v80 ch1".
+juce::StringArray describeMidi (const juce::MidiBuffer& buffer);
+
+} // namespace testing_support
