@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ChordBankResponse.h"
+#include "ChordPack.h"
+#include "OrvelBroadcaster.h"
+#include "OrvelChangeEvent.h"
+#include "Route.h"
+#include "SharedText.h"
+#include "service/APIClient.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// The one application object of the process, shared by every plug-in instance and
+// editor. Its stored part lives in the settings file.
+//
+// Threads: everything is used on the message thread, except
+//  - the usage counters and `dirty`, which the audio thread changes (atomics);
+//  - `telemetrySent` and `packSyncRunning`, tested and set in one step (atomics);
+//  - the token, read by isLoggedIn on any thread (SharedText);
+//  - the three lists, which the host's state thread and the start-up worker read while
+//    the message thread changes them: hold `listLock` around every use.
+class OrvelApp
+{
+public:
+    // Loads the settings file the first time it is called in the process.
+    OrvelApp();
+    ~OrvelApp();
+
+    // The process-wide instance, created on first use. Once it exists the call neither
+    // blocks nor allocates.
+    static OrvelApp& getInstance();
+
+    //==== settings file ==================================================================
+    juce::File getSettingsFile() const;
+    void loadSettings();
+    bool saveSettings();
+    juce::var settingsToJson() const;
+    void settingsFromJson (const juce::var& value);
+
+    //==== account and language ===========================================================
+    void setApiToken (const juce::String& token);
+    void setLanguage (const juce::String& code);
+
+    //==== session actions ================================================================
+    bool isLoggedIn();
+    LoginResponse login (const juce::String& email, const juce::String& password);
+    void generateNewSession (const juce::String& prompt, std::function<void (bool)> done);
+    void modifyChords (const juce::String& prompt, std::shared_ptr<orvel::ChordBank> bank, std::function<void (bool)> done);
+    void handleChordBankResponse (ChordBankResponse response, std::function<void (bool)> done, std::shared_ptr<orvel::ChordBank> previousBank);
+    void carryFavourites (ChordBankResponse& response, const std::shared_ptr<orvel::ChordBank>& previousBank);
+
+    //==== background work ================================================================
+    void loadPacks();
+    void sendTelemetry();
+
+    //==== members ========================================================================
+    std::atomic<bool> settingsLoaded { false };
+    std::atomic<bool> dirty { false };
+    SharedText apiToken;
+    juce::String username;
+    std::string installId;
+    uint8_t velocityLevel = 80;
+    int32_t strumDelayMs = 5;
+    double strumHumanize = 0.0;
+    uint8_t velocityHumanize = 0;
+    int64_t strumDirection = 0;
+    int32_t credits = 0;
+    bool updateHasNagged = false;
+    juce::String lang;
+
+    // Guards the three lists below. Never taken on the audio thread.
+    juce::CriticalSection listLock;
+    std::vector<std::shared_ptr<orvel::ChordBank>> savedChordBanks;
+    std::vector<ChordBankResponse> chordBankHistory;
+    std::vector<ChordPack> chordPacks;
+
+    std::atomic<int32_t> chordTriggerCount { 0 };
+    std::atomic<int32_t> chordTriggerDeltaCount { 0 };
+
+    APIClient api;
+
+    juce::String pluginHostDesc;
+    juce::String latestVersion;
+    bool updateAvailable = false;
+    std::atomic<bool> telemetrySent { false };
+    std::atomic<bool> packSyncRunning { false };
+
+    OrvelBroadcaster<Route> routeChanged;
+    OrvelChangeEvent<int> creditsChanged;
+    OrvelChangeEvent<bool> generatingChanged;
+    OrvelChangeEvent<std::tuple<bool, juce::String>> errorChanged;
+    OrvelBroadcaster<juce::String> languageChanged;
+    OrvelBroadcaster<juce::String, bool> updateFound;
+    OrvelBroadcaster<bool> needMoreCredits;
+    OrvelBroadcaster<bool> packsUpdated;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (OrvelApp)
+};
+
+// A new install id: xxxx-xx-4xx-axx-xxxxxxxxxxxx in lowercase hexadecimal.
+std::string makeInstallId();
+
+// Whether `candidate` names a newer version than `current` (first three parts compared).
+bool isNewerVersion (const juce::String& current, const juce::String& candidate);
