@@ -1,12 +1,71 @@
 #include "PluginProcessor.h"
+#include "OrvelApp.h"
+#include "Platform.h"
+#include "StartupTask.h"
 #include "ui/PluginEditor.h"
 
-VornorvelAudioProcessor::VornorvelAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+namespace
 {
+    constexpr uint64_t historyKind = 1;
+    constexpr uint64_t packKind = 2;
+    constexpr int startupDelayMs = 3000;
+
+    // Room for every message one block can produce: two per queued event, the
+    // all-notes-off pair, the on-screen keyboard's notes and a busy host's thru MIDI.
+    constexpr int outputMidiBytes = 128 * 1024;
+
+    void addShortMessage (juce::MidiBuffer& buffer, uint8_t status, uint8_t data1, uint8_t data2) noexcept
+    {
+        const uint8_t bytes[] = { status, data1, data2 };
+        buffer.addEvent (bytes, 3, 0);
+    }
 }
 
-VornorvelAudioProcessor::~VornorvelAudioProcessor() = default;
+VornorvelAudioProcessor::VornorvelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      app (OrvelApp::getInstance())
+{
+    outputMidi.ensureSize (outputMidiBytes);
+
+    // Stored playing settings may come from an edited file: keep them to the ranges
+    // the controls offer before the player sees them.
+    player.velocityLevel = (uint8_t) juce::jlimit (0, 127, (int) app.velocityLevel);
+    player.strumDelayMs = juce::jlimit (0, ChordPlayer::maxStrumDelayMs, app.strumDelayMs);
+    player.velocityHumanize = (uint8_t) juce::jlimit (0, ChordPlayer::maxVelocityHumanize, (int) app.velocityHumanize);
+    player.strumHumanize = std::isfinite (app.strumHumanize) ? juce::jlimit (0.0, 1.0, app.strumHumanize) : 0.0;
+    player.setStrumDirection (app.strumDirection);
+    player.setUsageCounters (&app.chordTriggerCount, &app.chordTriggerDeltaCount, &app.dirty);
+
+    player.setChordBank (currentBank);
+
+    app.pluginHostDesc = hostType.getHostDescription();
+
+    // The usage report and the pack sync, once the host has settled. The task uses
+    // nothing of this instance, which may be gone by then.
+    StartupTask::schedule (startupDelayMs, []
+    {
+        auto& application = OrvelApp::getInstance();
+        application.sendTelemetry();
+        application.loadPacks();
+    });
+
+    app.loadSettings();
+    auto code = app.lang;
+
+    if (code.isEmpty())
+        code = platform::getUserLanguageCode();
+
+    if (code.isEmpty())
+        code = "en";
+
+    app.setLanguage (code);
+}
+
+VornorvelAudioProcessor::~VornorvelAudioProcessor()
+{
+    if (app.dirty)
+        app.saveSettings();
+}
 
 bool VornorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -14,10 +73,9 @@ bool VornorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void VornorvelAudioProcessor::prepareToPlay (double, int)
 {
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
+    outputMidi.ensureSize (outputMidiBytes);
 }
 
 juce::AudioProcessorEditor* VornorvelAudioProcessor::createEditor()
@@ -25,8 +83,228 @@ juce::AudioProcessorEditor* VornorvelAudioProcessor::createEditor()
     return new VornorvelAudioProcessorEditor (*this);
 }
 
-void VornorvelAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void VornorvelAudioProcessor::setStateInformation (const void*, int) {}
+//==============================================================================
+void VornorvelAudioProcessor::addAllNotesOff (juce::MidiBuffer& buffer) noexcept
+{
+    addShortMessage (buffer, 0xb0, 123, 0);
+    addShortMessage (buffer, 0xb0, 120, 0);
+}
+
+void VornorvelAudioProcessor::handleMidiMessage (const uint8_t* data, int size) noexcept
+{
+    if (size < 3 || data[1] > 127 || data[2] > 127)
+        return;
+
+    switch (data[0] & 0xf0)
+    {
+        case 0x90:
+            if (data[2] > 0)
+                player.noteOn (data[1]);
+            else
+                player.noteOff (data[1]);
+            break;
+
+        case 0x80:
+            player.noteOff (data[1]);
+            break;
+
+        case 0xb0:
+            // The host stops everything (transport stop, panic): let every held
+            // trigger key go and pass the request on.
+            if (data[1] == 123 || data[1] == 120)
+            {
+                player.releaseAllKeys();
+                passAllNotesOff = true;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+
+    const bool playing = player.takePendingBank();
+    const bool bankWasReplaced = player.allNotesOffPending.exchange (false);
+    const auto elapsedMs = blockClock.advance (buffer.getNumSamples(), getSampleRate());
+
+    if (! playing)
+    {
+        // No bank: MIDI passes through. The notes of a bank that was just dropped are
+        // stopped first, and on-screen keyboard notes come out as themselves.
+        if (! bankWasReplaced && uiMidi.isEmpty())
+            return;
+
+        outputMidi.clear();
+
+        if (bankWasReplaced)
+            addAllNotesOff (outputMidi);
+
+        uiMidi.drain ([this] (const uint8_t* bytes, int size) { outputMidi.addEvent (bytes, size, 0); });
+
+        for (const auto metadata : midiMessages)
+            outputMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+
+        midiMessages.clear();
+        midiMessages.addEvents (outputMidi, 0, -1, 0);
+        return;
+    }
+
+    outputMidi.clear();
+    player.ageQueue (elapsedMs);
+    passAllNotesOff = false;
+
+    uiMidi.drain ([this] (const uint8_t* bytes, int size) { handleMidiMessage (bytes, size); });
+
+    for (const auto metadata : midiMessages)
+        handleMidiMessage (metadata.data, metadata.numBytes);
+
+    if (bankWasReplaced || passAllNotesOff)
+        addAllNotesOff (outputMidi);
+
+    while (const auto event = player.popDueEvent())
+    {
+        const auto channelBits = (uint8_t) juce::jlimit (0, 15, (int) event->channel - 1);
+        const auto note = (uint8_t) (event->note & 0x7f);
+        const auto velocity = (uint8_t) juce::jlimit (0, 127, (int) event->velocity);
+
+        // A note that another chord already holds is struck again: end it first.
+        if (event->isNoteOn && player.getSoundingCount (note) > 1)
+            addShortMessage (outputMidi, (uint8_t) (0x80 | channelBits), note, velocity);
+
+        addShortMessage (outputMidi, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
+    }
+
+    midiMessages.clear();
+    midiMessages.addEvents (outputMidi, 0, -1, 0);
+}
+
+//==============================================================================
+void VornorvelAudioProcessor::makeCurrent (std::shared_ptr<orvel::ChordBank> bank, uint64_t code)
+{
+    const juce::ScopedLock sl (selectionLock);
+    currentBank = bank;
+    bankStateCode = code;
+    player.setChordBank (bank);
+    bankChanged.sendAsync (bank, code);
+}
+
+std::shared_ptr<orvel::ChordBank> VornorvelAudioProcessor::getCurrentBank() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return currentBank;
+}
+
+uint64_t VornorvelAudioProcessor::getBankStateCode() const
+{
+    return bankStateCode.load();
+}
+
+void VornorvelAudioProcessor::selectHistoryBank (uint64_t index)
+{
+    app.loadSettings();
+    std::shared_ptr<orvel::ChordBank> bank;
+
+    {
+        const juce::ScopedLock sl (app.listLock);
+
+        if (index < app.chordBankHistory.size())
+            bank = app.chordBankHistory[(size_t) index].bank;
+    }
+
+    if (bank != nullptr)
+        makeCurrent (bank, index | (historyKind << 56));
+}
+
+void VornorvelAudioProcessor::selectPackBank (uint16_t packIndex, uint64_t listIndex)
+{
+    PackBank list;
+    juce::String packName;
+
+    {
+        const juce::ScopedLock sl (app.listLock);
+
+        if (packIndex >= app.chordPacks.size())
+            return;
+
+        const auto& pack = app.chordPacks[packIndex];
+
+        if (listIndex >= pack.chord_banks.size())
+            return;
+
+        list = pack.chord_banks[(size_t) listIndex];
+        packName = pack.name;
+    }
+
+    makeCurrent (orvel::ChordBank::fromPackItem (list, packName),
+                 ((uint64_t) packIndex << 40) | (listIndex & 0xffffffffffull) | (packKind << 56));
+}
+
+void VornorvelAudioProcessor::selectLatestHistoryBank()
+{
+    app.loadSettings();
+    int64_t latest = -1;
+
+    {
+        const juce::ScopedLock sl (app.listLock);
+
+        for (auto i = (int64_t) app.chordBankHistory.size(); --i >= 0;)
+        {
+            if (app.chordBankHistory[(size_t) i].statusCode == ChordBankStatus::ok)
+            {
+                latest = i;
+                break;
+            }
+        }
+    }
+
+    if (latest >= 0)
+        selectHistoryBank ((uint64_t) latest);
+}
+
+void VornorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto code = bankStateCode.load();
+    uint8_t bytes[8];
+
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = (uint8_t) (code >> (8 * i));
+
+    destData.append (bytes, sizeof (bytes));
+}
+
+void VornorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes != 8 || data == nullptr)
+    {
+        selectLatestHistoryBank();
+        return;
+    }
+
+    uint64_t code = 0;
+
+    for (int i = 0; i < 8; ++i)
+        code |= (uint64_t) static_cast<const uint8_t*> (data)[i] << (8 * i);
+
+    switch (code >> 56)
+    {
+        case historyKind:
+            selectHistoryBank (code & 0x00ffffffffffffffull);
+            break;
+
+        case packKind:
+            selectPackBank ((uint16_t) ((code >> 40) & 0xffff), code & 0xffffffffffull);
+            break;
+
+        default:
+            makeCurrent (nullptr, 0);
+            break;
+    }
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "BlockClock.h"
 #include "ChordPlayer.h"
+#include "OrvelBroadcaster.h"
+#include "UiMidiQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The plug-in instance the host drives.
+#include <atomic>
+#include <memory>
+
+class OrvelApp;
+
+// The plug-in instance the host drives: MIDI in, chord notes out, silent audio.
+//
+// Threads: the host's message thread builds and destroys it and makes the bank
+// selections of the user interface; the audio thread runs processBlock; the host may
+// restore the state on a thread of its own. Bank selections from any thread are
+// serialised by selectionLock, which the audio thread never takes.
 class VornorvelAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -12,7 +25,7 @@ public:
     ~VornorvelAudioProcessor() override;
 
     const juce::String getName() const override { return "VornOrvel"; }
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
@@ -27,12 +40,47 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override;
-    void setStateInformation (const void*, int) override;
-    bool isBusesLayoutSupported (const BusesLayout&) const override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==== bank selection ================================================================
+    void selectHistoryBank (uint64_t index);
+    void selectPackBank (uint16_t packIndex, uint64_t listIndex);
+    void selectLatestHistoryBank();
+
+    std::shared_ptr<orvel::ChordBank> getCurrentBank() const;
+    uint64_t getBankStateCode() const;
+
+    //==== on-screen keyboard ============================================================
+    // Hands a note message of the on-screen input keyboard to the audio thread.
+    void addUiMidi (const juce::MidiMessage& message) { uiMidi.push (message); }
+
+    juce::MidiKeyboardState outputKeyboardState;
+    juce::MidiKeyboardState inputKeyboardState;
+    OrvelApp& app;
+
+    // (bank, code) after every bank selection, delivered on the message thread.
+    OrvelBroadcaster<std::shared_ptr<orvel::ChordBank>, uint64_t> bankChanged;
 
     ChordPlayer player;
+    juce::PluginHostType hostType;
 
 private:
+    void makeCurrent (std::shared_ptr<orvel::ChordBank> bank, uint64_t code);
+    void handleMidiMessage (const uint8_t* data, int size) noexcept;
+    void addAllNotesOff (juce::MidiBuffer& buffer) noexcept;
+
+    mutable juce::CriticalSection selectionLock;
+    std::shared_ptr<orvel::ChordBank> currentBank;
+    std::atomic<uint64_t> bankStateCode { 0 };
+
+    juce::MidiBuffer outputMidi;
+    UiMidiQueue uiMidi;
+    BlockClock blockClock;
+
+    // Set by handleMidiMessage when the host asks every note to stop.
+    bool passAllNotesOff = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornorvelAudioProcessor)
 };

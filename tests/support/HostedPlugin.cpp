@@ -87,6 +87,51 @@ juce::MidiBuffer HostedPlugin::processBlock (const juce::MidiBuffer& input, int 
     return midi;
 }
 
+juce::MemoryBlock HostedPlugin::getPluginState()
+{
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+    if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
+    {
+        ADD_FAILURE() << "the host state holds no component state";
+        return {};
+    }
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
+
+    // JUCE's trailer: int64 0, private data, int64 size of the private data, identifier.
+    static const juce::String identifier ("JUCEPrivateData");
+    const auto idSize = (size_t) identifier.length();
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto size = component.getSize();
+
+    if (size < idSize + 16 || juce::String (bytes + size - idSize, idSize) != identifier)
+        return component;
+
+    uint64_t privateSize = 0;
+    std::memcpy (&privateSize, bytes + size - idSize - 8, 8);
+    const auto trailer = idSize + 16 + (size_t) privateSize;
+
+    if (trailer > size)
+        return component;
+
+    return juce::MemoryBlock (bytes, size - trailer);
+}
+
+void HostedPlugin::setPluginState (const void* data, size_t size)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+}
+
 bool HostedPlugin::lastAudioWasSilent() const
 {
     for (int c = 0; c < audio.getNumChannels(); ++c)

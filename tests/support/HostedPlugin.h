@@ -30,6 +30,13 @@ public:
     // Runs a block at a given size (the instance is prepared for it first if needed).
     juce::MidiBuffer processBlock (const juce::MidiBuffer& input, int numSamples);
 
+    // The plug-in's own state as the host stores it (JUCE's VST3 wrapper appends a private
+    // trailer of its own, which is left out here).
+    juce::MemoryBlock getPluginState();
+
+    // Hands the plug-in exactly these state bytes, as a host does when it opens a project.
+    void setPluginState (const void* data, size_t size);
+
     const juce::AudioBuffer<float>& getLastAudio() const { return audio; }
     bool lastAudioWasSilent() const;
 

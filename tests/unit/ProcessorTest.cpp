@@ -1,0 +1,242 @@
+#include "core/OrvelApp.h"
+#include "core/PluginProcessor.h"
+#include "core/StartupTask.h"
+#include "support/AllocationCounter.h"
+#include "support/HostedPlugin.h"
+#include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace
+{
+    juce::File home()
+    {
+        return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+    }
+
+    // A processor driven the way a host drives it, on the settings fixture (the
+    // application object reads it once per test process).
+    struct Driven
+    {
+        explicit Driven (double rate = 48000.0, int block = 480) : blockSize (block)
+        {
+            processor.setRateAndBufferSizeDetails (rate, block);
+            processor.prepareToPlay (rate, block);
+            audio.setSize (2, block);
+            hostMidi.ensureSize (64 * 1024);
+        }
+
+        juce::StringArray run (std::initializer_list<juce::MidiMessage> messages = {}, int samples = -1)
+        {
+            hostMidi.clear();
+
+            for (const auto& m : messages)
+                hostMidi.addEvent (m, 0);
+
+            const int n = samples < 0 ? blockSize : samples;
+            audio.setSize (2, n, false, false, true);
+            processor.processBlock (audio, hostMidi);
+            return describeMidi (hostMidi);
+        }
+
+        VornorvelAudioProcessor processor;
+        juce::AudioBuffer<float> audio;
+        juce::MidiBuffer hostMidi;
+        int blockSize;
+    };
+
+    void useFixture (const juce::String& extra = {})
+    {
+        writeSettingsFile (home(), settingsWithHistoryAndPacks (extra));
+    }
+
+    const juce::StringArray none;
+}
+
+TEST (Processor, AnEmptyStateSelectsTheNewestSuccessfulEntry)
+{
+    useFixture();
+    Driven d;
+
+    d.processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (d.processor.getBankStateCode(), (1ull << 56) | 3);
+}
+
+TEST (Processor, OnScreenAndHostNotesOfOneBlockAreBothPlayed)
+{
+    useFixture();
+    Driven d;
+    d.processor.player.strumDelayMs = 0;
+    d.processor.selectHistoryBank (0);
+    d.run();
+
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 60, (uint8_t) 100));
+    const auto out = d.run ({ juce::MidiMessage::noteOn (1, 62, (uint8_t) 100) });
+
+    EXPECT_TRUE (out.contains ("on 60 v90 ch1 @0"));
+    EXPECT_TRUE (out.contains ("on 65 v90 ch1 @0"));
+
+    // The host's release in a block with on-screen notes is not lost either.
+    d.processor.addUiMidi (juce::MidiMessage::noteOff (1, 60));
+    const auto released = d.run ({ juce::MidiMessage::noteOff (1, 62) });
+    EXPECT_TRUE (released.contains ("off 62 v100 ch1 @0"));
+    EXPECT_TRUE (released.contains ("off 64 v100 ch1 @0"));
+}
+
+TEST (Processor, OnScreenNotesWithoutABankComeOutAsThemselvesAtOnce)
+{
+    useFixture();
+    Driven d;
+
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 50, (uint8_t) 70));
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (2, 51, (uint8_t) 71) }),
+               (juce::StringArray { "on 50 v70 ch1 @0", "on 51 v71 ch2 @0" }));
+
+    // Nothing piles up to be replayed once a bank is chosen.
+    d.processor.selectHistoryBank (0);
+    EXPECT_EQ (d.run(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+}
+
+TEST (Processor, TinyBlocksStillLetStrummedNotesOutOnTime)
+{
+    useFixture();
+    Driven d (48000.0, 16);   // a third of a millisecond per block
+    d.processor.selectHistoryBank (0);
+    d.run();
+    d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) });
+
+    int blocksUntilSecond = -1;
+
+    for (int i = 1; i <= 200 && blocksUntilSecond < 0; ++i)
+        if (d.run().contains ("on 64 v90 ch1 @0"))
+            blocksUntilSecond = i;
+
+    // 20 ms of strum, let out once 2 ms or less remain: 18 ms = 54 blocks.
+    EXPECT_EQ (blocksUntilSecond, 54);
+}
+
+TEST (Processor, ABlockBeforeTheHostGaveASampleRateIsHarmless)
+{
+    useFixture();
+    Driven d;
+    d.processor.setRateAndBufferSizeDetails (0.0, 480);
+    d.processor.selectHistoryBank (0);
+    d.run();
+
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }), (juce::StringArray { "on 60 v90 ch1 @0" }));
+
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (d.run(), none);   // no time passes, so no strum note falls due
+}
+
+TEST (Processor, ReStrikingASoundingNoteEndsItFirst)
+{
+    useFixture();
+    Driven d;
+    d.processor.player.strumDelayMs = 0;
+    d.processor.selectHistoryBank (0);
+    d.run();
+
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }),        // C E G
+               (juce::StringArray { "on 60 v90 ch1 @0", "on 64 v90 ch1 @0", "on 67 v90 ch1 @0" }));
+
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 64, (uint8_t) 100) }),        // A C E
+               (juce::StringArray { "on 57 v90 ch1 @0",
+                                    "off 60 v90 ch1 @0", "on 60 v90 ch1 @0",
+                                    "off 64 v90 ch1 @0", "on 64 v90 ch1 @0" }));
+
+    // Letting A minor go keeps C and E, which C major still holds.
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOff (1, 64) }), (juce::StringArray { "off 57 v100 ch1 @0" }));
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOff (1, 60) }),
+               (juce::StringArray { "off 60 v100 ch1 @0", "off 64 v100 ch1 @0", "off 67 v100 ch1 @0" }));
+}
+
+TEST (Processor, StoredPlayingSettingsAreKeptToTheControlsRanges)
+{
+    useFixture ("\"strumDelayMs\": 100000, \"velocityHumanize\": 200, \"strumHumanize\": 7.5, \"strumDirection\": 2");
+    Driven d;
+
+    EXPECT_EQ (d.processor.player.strumDelayMs.load(), 150);
+    EXPECT_EQ (d.processor.player.velocityHumanize.load(), 70);
+    EXPECT_EQ (d.processor.player.strumHumanize.load(), 1.0);
+    EXPECT_EQ (d.processor.player.playMode.load(), 1);
+    EXPECT_EQ (d.processor.player.descending.load(), 1);
+}
+
+TEST (Processor, StoredDownDirectionPlaysTheFirstChordFromTheTop)
+{
+    useFixture ("\"strumDirection\": 2");
+    Driven d;
+    d.processor.selectHistoryBank (0);
+    d.run();
+
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }), (juce::StringArray { "on 67 v90 ch1 @0" }));
+}
+
+TEST (Processor, ConstructionPicksTheStoredLanguageAndDestructionSaves)
+{
+    useFixture ("\"lang\": \"de\"");
+    auto settings = home().getChildFile (".config/vorn-orvel/data.json");
+
+    {
+        Driven d;
+        EXPECT_EQ (d.processor.app.lang, "de");
+        EXPECT_TRUE (d.processor.app.dirty.load());   // every language choice marks a change
+        settings.deleteFile();
+    }
+
+    // Built and destroyed with nothing else happening still writes the file.
+    EXPECT_TRUE (settings.existsAsFile());
+}
+
+TEST (Processor, TheStartupTaskRunsLaterEvenWhenTheInstanceIsGone)
+{
+    useFixture();
+    const int before = StartupTask::getNumPending();
+
+    {
+        Driven d;
+        EXPECT_EQ (StartupTask::getNumPending(), before + 1);
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return StartupTask::getNumPending() == before; }, 6000));
+}
+
+TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)
+{
+    useFixture();
+    Driven d;
+    d.processor.player.strumDelayMs = 30;
+    d.processor.player.velocityHumanize = 10;
+    d.processor.player.strumHumanize = 0.5;
+
+    auto runCounted = [&] (std::initializer_list<juce::MidiMessage> messages)
+    {
+        d.hostMidi.clear();
+
+        for (const auto& m : messages)
+            d.hostMidi.addEvent (m, 0);
+
+        CountAllocations counter;
+        d.processor.processBlock (d.audio, d.hostMidi);
+        return counter.allocations() + counter.frees();
+    };
+
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 9) }), 0u);      // thru
+    d.processor.selectHistoryBank (0);
+    EXPECT_EQ (runCounted ({}), 0u);                                                        // bank change
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 9),
+                             juce::MidiMessage::noteOn (1, 62, (uint8_t) 9) }), 0u);        // chords
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 61, (uint8_t) 9));
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOff (1, 60) }), 0u);                    // on-screen + host
+
+    d.processor.selectHistoryBank (2);   // the old bank stays alive for the audio side
+    EXPECT_EQ (runCounted ({}), 0u);
+    d.processor.selectPackBank (1, 1);
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::allNotesOff (1) }), 0u);
+    d.processor.setStateInformation ("\0\0\0\0\0\0\0\0", 8);
+    EXPECT_EQ (runCounted ({}), 0u);                                                        // to no bank
+}
