@@ -2,6 +2,9 @@
 
 #if JUCE_WINDOWS
 
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
 #include <windows.h>
 #include <shlobj.h>
 
