@@ -63,9 +63,16 @@ TEST_F (ProcessorHost, WithoutABankMidiPassesThroughUntouchedAndAudioIsSilent)
     in.addEvent (juce::MidiMessage::controllerEvent (2, 7, 100), 100);
     in.addEvent (juce::MidiMessage::noteOff (3, 60, (uint8_t) 12), 479);
 
-    const auto out = plugin->processBlock (in);
+    auto out = describeMidi (plugin->processBlock (in));
 
-    EXPECT_EQ (describeMidi (out), describeMidi (in));
+    // VST3 carries controllers and pitch bend as parameter changes, which JUCE's hosting
+    // and wrapper deliver at the start of the block; the notes keep their positions.
+    EXPECT_TRUE (out.contains ("cc 7 100 ch2 @0"));
+    EXPECT_TRUE (out.contains ("Pitch wheel 1000 Channel 3 ch3 @0"));
+    out.removeString ("cc 7 100 ch2 @0");
+    out.removeString ("Pitch wheel 1000 Channel 3 ch3 @0");
+    EXPECT_EQ (out, (juce::StringArray { "on 60 v33 ch3 @0", "off 60 v12 ch3 @479" }));
+
     EXPECT_TRUE (plugin->lastAudioWasSilent());
     EXPECT_EQ (state(), Bytes (8, 0));
 }

@@ -56,6 +56,27 @@ namespace
     const juce::StringArray none;
 }
 
+TEST (Processor, WithoutABankEveryMessagePassesThroughExactly)
+{
+    useFixture();
+    Driven d;
+
+    juce::MidiBuffer in;
+    in.addEvent (juce::MidiMessage::noteOn (3, 60, (uint8_t) 33), 0);
+    in.addEvent (juce::MidiMessage::pitchWheel (3, 1000), 17);
+    in.addEvent (juce::MidiMessage::controllerEvent (2, 7, 100), 100);
+    in.addEvent (juce::MidiMessage::programChange (5, 3), 200);
+    in.addEvent (juce::MidiMessage::noteOff (3, 60, (uint8_t) 12), 479);
+
+    d.hostMidi = in;
+    d.audio.clear();
+    d.audio.setSample (0, 3, 0.5f);
+    d.processor.processBlock (d.audio, d.hostMidi);
+
+    EXPECT_EQ (describeMidi (d.hostMidi), describeMidi (in));
+    EXPECT_EQ (d.audio.getMagnitude (0, d.audio.getNumSamples()), 0.0f);
+}
+
 TEST (Processor, AnEmptyStateSelectsTheNewestSuccessfulEntry)
 {
     useFixture();
@@ -114,8 +135,9 @@ TEST (Processor, TinyBlocksStillLetStrummedNotesOutOnTime)
         if (d.run().contains ("on 64 v90 ch1 @0"))
             blocksUntilSecond = i;
 
-    // 20 ms of strum, let out once 2 ms or less remain: 18 ms = 54 blocks.
-    EXPECT_EQ (blocksUntilSecond, 54);
+    // 20 ms of strum, let out once 2 ms or less remain: 18 ms. The two blocks before the
+    // press already carried two thirds of a millisecond, so 52 more blocks make it.
+    EXPECT_EQ (blocksUntilSecond, 52);
 }
 
 TEST (Processor, ABlockBeforeTheHostGaveASampleRateIsHarmless)

@@ -1,0 +1,5 @@
+#include "core/OrvelApp.h"
+
+void OrvelApp::sendTelemetry()
+{
+}
