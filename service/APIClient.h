@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoginResponse.h"
+#include "RequestFrame.h"
 #include "TelemetryResponse.h"
 #include "core/ChordBankResponse.h"
 #include "core/ChordPack.h"
@@ -71,6 +72,10 @@ public:
     const juce::String accountUrl;
     std::string installId;
     std::atomic<bool> requestInProgress { false };
+
+    // The time limit of the new-session, modify and pack-list requests: how long they
+    // may wait for a connection or go without data. Tests shorten it.
+    std::atomic<int> longRequestTimeoutMs { RequestTimeouts::longDefaultMs };
 
 private:
     struct Workers;

@@ -1,0 +1,169 @@
+#include "RequestFrame.h"
+
+#include "APIClient.h"
+#include "RequestWorker.h"
+
+namespace
+{
+    constexpr const char* jsonContentType = "application/json";
+    constexpr const char* bearerPrefix = "Bearer ";
+    constexpr int maxRedirects = 5;
+
+    // A header name or value never carries a line break: a token or install id that
+    // came from a file or a reply must not be able to add header lines of its own.
+    juce::String withoutLineBreaks (const juce::String& text)
+    {
+        return text.removeCharacters ("\r\n");
+    }
+
+    // The block as JUCE's curl client needs it. curl leaves out a custom header whose
+    // value is blank; "Name;" is its form for a header sent with an empty value.
+    juce::String headerBlockForStream (const juce::StringPairArray& headers)
+    {
+       #if (JUCE_LINUX || JUCE_BSD) && JUCE_USE_CURL
+        juce::StringArray lines;
+
+        for (int i = 0; i < headers.size(); ++i)
+        {
+            const auto name = withoutLineBreaks (headers.getAllKeys()[i]);
+            const auto value = withoutLineBreaks (headers.getAllValues()[i]);
+
+            lines.add (value.trim().isEmpty() ? name + ";" : name + ": " + value);
+        }
+
+        return lines.joinIntoString ("\r\n");
+       #else
+        return buildHeaderBlock (headers);
+       #endif
+    }
+
+    // Keeps the worker pointed at the open stream, so that a cancel from another
+    // thread can abort it, and unhooks it before the stream goes away.
+    class StreamRegistration
+    {
+    public:
+        StreamRegistration (RequestWorker* w, juce::WebInputStream& stream) : worker (w)
+        {
+            if (worker != nullptr)
+                worker->setActiveStream (&stream);
+        }
+
+        ~StreamRegistration()
+        {
+            if (worker != nullptr)
+                worker->setActiveStream (nullptr);
+        }
+
+    private:
+        RequestWorker* worker;
+
+        JUCE_DECLARE_NON_COPYABLE (StreamRegistration)
+    };
+
+    bool wasCancelled (const RequestWorker* worker)
+    {
+        return worker != nullptr && worker->isCancelled();
+    }
+}
+
+juce::String buildHeaderBlock (const juce::StringPairArray& headers)
+{
+    juce::StringArray lines;
+
+    for (int i = 0; i < headers.size(); ++i)
+        lines.add (withoutLineBreaks (headers.getAllKeys()[i]) + ": "
+                   + withoutLineBreaks (headers.getAllValues()[i]));
+
+    return lines.joinIntoString ("\r\n");
+}
+
+juce::StringPairArray makeRequestHeaders (const std::string& installId)
+{
+    juce::StringPairArray headers (true);
+    headers.set ("Content-Type", jsonContentType);
+    headers.set ("X-Orvel-Version", orvelVersionString);
+    headers.set ("X-Orvel-InstallId", juce::String::fromUTF8 (installId.data(), (int) installId.size()));
+    return headers;
+}
+
+juce::StringPairArray makeRequestHeaders (const juce::String& token, const std::string& installId)
+{
+    std::string authorization = token.toStdString();
+    authorization.insert (0, bearerPrefix);
+
+    juce::StringPairArray headers (true);
+    headers.set ("Content-Type", jsonContentType);
+    headers.set ("Authorization", juce::String::fromUTF8 (authorization.data(), (int) authorization.size()));
+    headers.set ("X-Orvel-Version", orvelVersionString);
+    headers.set ("X-Orvel-InstallId", juce::String::fromUTF8 (installId.data(), (int) installId.size()));
+    return headers;
+}
+
+juce::String makeJsonPostBody (const juce::var& jsonObject)
+{
+    return juce::JSON::toString (jsonObject) + "\r\n";
+}
+
+ServiceRequest ServiceRequest::get (juce::String address, juce::StringPairArray headers, int timeoutMs)
+{
+    ServiceRequest r;
+    r.method = "GET";
+    r.address = std::move (address);
+    r.headers = std::move (headers);
+    r.timeoutMs = timeoutMs;
+    return r;
+}
+
+ServiceRequest ServiceRequest::post (juce::String address, juce::StringPairArray headers,
+                                     const juce::var& jsonObject, int timeoutMs)
+{
+    ServiceRequest r;
+    r.method = "POST";
+    r.address = std::move (address);
+    r.headers = std::move (headers);
+    r.postData = makeJsonPostBody (jsonObject);
+    r.timeoutMs = timeoutMs;
+    return r;
+}
+
+RequestResult performRequest (const ServiceRequest& request, RequestWorker* worker)
+{
+    if (wasCancelled (worker))
+        return {};
+
+    // The address is sent exactly as built; it carries no parameters of its own.
+    auto url = juce::URL::createWithoutParsing (request.address);
+
+    if (request.method == "POST")
+        url = url.withPOSTData (request.postData);
+
+    // What juce::URL::createInputStream does, but with the stream in hand so that a
+    // worker can cancel it while it waits.
+    auto stream = std::make_unique<juce::WebInputStream> (url, false);
+    stream->withExtraHeaders (headerBlockForStream (request.headers));
+    stream->withCustomRequestCommand (request.method);
+    stream->withConnectionTimeout (request.timeoutMs);
+    stream->withNumRedirectsToFollow (maxRedirects);
+
+    RequestResult result;
+
+    {
+        const StreamRegistration registration (worker, *stream);
+
+        if (stream->connect (nullptr) && ! stream->isError())
+        {
+            result.opened = true;
+            result.statusCode = stream->getStatusCode();
+
+            if (request.needsBody == nullptr || request.needsBody (result.statusCode))
+                result.body = stream->readEntireStreamAsString();
+        }
+    }
+
+    stream.reset();
+
+    if (wasCancelled (worker))
+        return {};
+
+    return result;
+}

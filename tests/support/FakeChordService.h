@@ -1,0 +1,129 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support
+{
+
+using HeaderList = std::vector<std::pair<juce::String, juce::String>>;
+
+// One request as the fake service received it.
+struct RecordedRequest
+{
+    juce::String method;     // "GET", "POST", ...
+    juce::String target;     // path and query as sent, e.g. "/api/packs?id-only=1"
+    HeaderList headers;      // every header line in order: name as sent, value without surrounding blanks
+    juce::MemoryBlock body;  // the exact body bytes
+
+    // The value of the first header of that name (any case); empty when there is none.
+    juce::String header (const juce::String& name) const;
+    bool hasHeader (const juce::String& name) const;
+
+    // The body bytes as they came, in a std::string.
+    std::string bodyText() const { return std::string (static_cast<const char*> (body.getData()), body.getSize()); }
+};
+
+// A scripted reply of the fake service.
+struct FakeReply
+{
+    FakeReply() = default;
+    FakeReply (int statusCode, std::string replyBody = {}, int delay = 0)
+        : status (statusCode), body (std::move (replyBody)), delayMs (delay) {}
+
+    int status = 200;
+    std::string body;                           // sent as is
+    int delayMs = 0;                            // waited after the request arrived
+    bool dropConnection = false;                // close after the delay without answering
+    juce::String contentType { "application/json" };
+    HeaderList headers;                         // extra reply headers, e.g. "Location"
+};
+
+// A loopback stand-in for the chord service (tests/fake_service/fake_chord_service.py),
+// run as a child process of the test on 127.0.0.1 and a port the system picks.
+//
+// It answers every path, so both base addresses of the service point at it:
+// accountUrl() ("http://127.0.0.1:PORT/account") and apiUrl() (".../api"). It records
+// every request whole and answers as scripted per method and path; a request nothing
+// is scripted for gets 404 with a body starting with unscriptedBodyPrefix.
+//
+//     testing_support::FakeChordService service;
+//     ASSERT_TRUE (service.start());
+//     service.reply ("POST", "/account/api/v1/login", 200, R"({"token":"t"})");
+//     service.reply ("GET", "/api/packs", 200, "{}", 2000);            // answers after 2 s
+//     service.dropConnection ("POST", "/api/sessions");                 // closes, no answer
+//     service.replySequence ("GET", "/api/packs?id-only=1", { { 500 }, { 200, "{}" } });
+//
+//     APIClient client (service.apiUrl(), service.accountUrl());
+//     ...
+//     ASSERT_TRUE (service.waitForRequests (1));
+//     auto requests = service.requests();
+//     EXPECT_EQ (requests[0].header ("X-Orvel-Version"), "1.4.2");
+//
+// A path given with a query matches only that target; a path without one matches any
+// query unless a fuller match is scripted. Scripting a path again replaces its replies.
+//
+// The service stops in stop() or the destructor, and also on its own when the test
+// process ends (its control channel closes), so no server outlives a test.
+class FakeChordService
+{
+public:
+    static constexpr const char* unscriptedBodyPrefix = "fake-chord-service: nothing scripted for ";
+
+    FakeChordService() = default;
+    ~FakeChordService();
+
+    // Starts the server; false (with a test failure added) when it cannot.
+    bool start();
+    void stop();
+    bool isRunning() const { return pid > 0; }
+
+    int port() const { return portNumber; }
+    juce::String baseUrl() const;      // "http://127.0.0.1:PORT"
+    juce::String accountUrl() const;   // baseUrl() + "/account"
+    juce::String apiUrl() const;       // baseUrl() + "/api"
+
+    // Every request of this method and path gets this reply.
+    void reply (const juce::String& method, const juce::String& path, int status,
+                std::string body = {}, int delayMs = 0);
+    void reply (const juce::String& method, const juce::String& path, const FakeReply& reply);
+
+    // The replies in turn; the last one answers every later request.
+    void replySequence (const juce::String& method, const juce::String& path, const std::vector<FakeReply>& replies);
+
+    // Requests of this method and path get no answer: the connection is closed.
+    void dropConnection (const juce::String& method, const juce::String& path, int delayMs = 0);
+
+    // Every request received so far, in the order they arrived.
+    std::vector<RecordedRequest> requests();
+
+    // Waits until at least n requests have arrived; false when the time ran out.
+    bool waitForRequests (size_t n, int timeoutMs = 5000);
+
+    // Forgets the recorded requests and every scripted reply.
+    void clear();
+
+    // "http://127.0.0.1:PORT" for a port that was just bound and released, where
+    // nothing listens: a request there never opens.
+    static juce::String unreachableBaseUrl();
+
+private:
+    void stopLocked();
+    juce::var command (const juce::var& message, int timeoutMs = 5000);
+    bool writeLine (const juce::String& line);
+    bool readLine (juce::String& line, int timeoutMs);
+
+    std::mutex lock;
+    int pid = -1;
+    int channel = -1;
+    int portNumber = 0;
+    std::string pending;
+
+    JUCE_DECLARE_NON_COPYABLE (FakeChordService)
+};
+
+} // namespace testing_support
