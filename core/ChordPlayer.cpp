@@ -82,9 +82,12 @@ void ChordPlayer::noteOn (uint8_t key) noexcept
 
     if (chord == nullptr)
     {
-        playedAsItself[key] = true;
         NoteEvent e { key, key, true, 1, (uint8_t) juce::jmax (1, level), 0, false };
-        queue.merge (&e, 1);
+
+        // A note-on that found the queue full never sounds, so its release sends nothing.
+        // That keeps the queue from filling up with note-offs, which it could not make
+        // room for, when one block brings more presses than it holds.
+        playedAsItself[key] = queue.merge (&e, 1) == 0;
         return;
     }
 
