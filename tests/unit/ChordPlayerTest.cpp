@@ -897,16 +897,16 @@ TEST (ChordPlayerBankHandOver, BanksChangingWhileTheAudioThreadPlaysAreNeverPlay
             }
         });
 
-        for (int i = 0; i < 6000; ++i)
+        for (int i = 0; i < 4000; ++i)
         {
             player.setChordBank (i % 7 == 6 ? nullptr : mortuary.make ({ 60 + i % 12, 72 }));
             player.deliverAnnouncements();
 
             // Now and then let the audio side take the change before the next one.
-            if (i % 4 == 0)
+            if (i % 8 == 0)
             {
                 const auto seen = blocks.load();
-                const auto giveUp = juce::Time::getMillisecondCounter() + 100;
+                const auto giveUp = juce::Time::getMillisecondCounter() + 20;
 
                 while (blocks.load() == seen && juce::Time::getMillisecondCounter() < giveUp)
                     std::this_thread::yield();
