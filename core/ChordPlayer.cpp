@@ -22,6 +22,7 @@ namespace
 }
 
 ChordPlayer::ChordPlayer()
+    : shuffleGenerator (shuffleSeed())
 {
     random.setSeedRandomly();
 
@@ -81,9 +82,12 @@ void ChordPlayer::noteOn (uint8_t key) noexcept
 
     if (chord == nullptr)
     {
-        playedAsItself[key] = true;
         NoteEvent e { key, key, true, 1, (uint8_t) juce::jmax (1, level), 0, false };
-        queue.merge (&e, 1);
+
+        // A note-on that found the queue full never sounds, so its release sends nothing.
+        // That keeps the queue from filling up with note-offs, which it could not make
+        // room for, when one block brings more presses than it holds.
+        playedAsItself[key] = queue.merge (&e, 1) == 0;
         return;
     }
 
@@ -98,8 +102,7 @@ void ChordPlayer::noteOn (uint8_t key) noexcept
 
     if (mode == 3)
     {
-        std::mt19937 generator (shuffleSeed());
-        std::shuffle (ordered, ordered + count, generator);
+        std::shuffle (ordered, ordered + count, shuffleGenerator);
     }
     else
     {
@@ -150,9 +153,20 @@ void ChordPlayer::noteOn (uint8_t key) noexcept
                      (int32_t) i * noteDelay, false, true };
     }
 
-    // The strum offsets are not in order once humanized; keep the batch's own order for
-    // equal due times.
-    std::stable_sort (batch, batch + count, [] (const NoteEvent& a, const NoteEvent& b) { return a.msUntilDue < b.msUntilDue; });
+    // The strum offsets are not in order once humanized. Sort by due time keeping the
+    // batch's own order for equal times; an insertion sort, as std::stable_sort takes a
+    // buffer from the heap.
+    for (size_t i = 1; i < count; ++i)
+    {
+        const auto e = batch[i];
+        auto j = i;
+
+        for (; j > 0 && batch[j - 1].msUntilDue > e.msUntilDue; --j)
+            batch[j] = batch[j - 1];
+
+        batch[j] = e;
+    }
+
     queue.merge (batch, count);
 }
 

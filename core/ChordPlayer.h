@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 // Turns trigger keys into timed chord notes. noteOn, noteOff, popDueEvent, ageQueue,
@@ -96,6 +97,10 @@ private:
     uint8_t letOutCount[128] {};
     int32_t soundingCount[128] {};
     juce::Random random;
+
+    // Orders the notes in random mode. One generator for the player's life: seeding a
+    // Mersenne Twister per chord costs more than the rest of a chord press together.
+    std::mt19937 shuffleGenerator;
 
     std::atomic<int32_t>* chordTriggerCount = nullptr;
     std::atomic<int32_t>* chordTriggerDeltaCount = nullptr;

@@ -2,6 +2,7 @@
 
 #include "NoteEvent.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -41,13 +42,10 @@ public:
     template <typename Predicate>
     void removeIf (Predicate&& shouldRemove) noexcept
     {
-        size_t out = head;
-
-        for (size_t i = head; i < tail; ++i)
-            if (! shouldRemove (events[i]))
-                events[out++] = events[i];
-
-        tail = out;
+        // std::remove_if writes nothing before the first event it removes, so a release
+        // that finds no pending note-on only reads the queue.
+        auto* first = events.data() + head;
+        tail = head + (size_t) (std::remove_if (first, events.data() + tail, shouldRemove) - first);
 
         if (head == tail)
             head = tail = 0;
