@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "MidiAppend.h"
 #include "OrvelApp.h"
 #include "Platform.h"
 #include "StartupTask.h"
@@ -17,7 +18,7 @@ namespace
     void addShortMessage (juce::MidiBuffer& buffer, uint8_t status, uint8_t data1, uint8_t data2) noexcept
     {
         const uint8_t bytes[] = { status, data1, data2 };
-        buffer.addEvent (bytes, 3, 0);
+        MidiAppend::inOrder (buffer, bytes, 3, 0);
     }
 }
 
@@ -129,7 +130,8 @@ void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     buffer.clear();
 
     const bool playing = player.takePendingBank();
-    const bool bankWasReplaced = player.allNotesOffPending.exchange (false);
+    const bool bankWasReplaced = player.allNotesOffPending.load (std::memory_order_relaxed)
+                                  && player.allNotesOffPending.exchange (false);
     const auto elapsedMs = blockClock.advance (buffer.getNumSamples(), getSampleRate());
 
     if (! playing)
@@ -144,21 +146,24 @@ void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         if (bankWasReplaced)
             addAllNotesOff (outputMidi);
 
-        uiMidi.drain ([this] (const uint8_t* bytes, int size) { outputMidi.addEvent (bytes, size, 0); });
+        uiMidi.drain ([this] (const uint8_t* bytes, int size) { MidiAppend::inOrder (outputMidi, bytes, size, 0); });
 
         for (const auto metadata : midiMessages)
-            outputMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            MidiAppend::inOrder (outputMidi, metadata.data, metadata.numBytes, metadata.samplePosition);
 
-        midiMessages.clear();
-        midiMessages.addEvents (outputMidi, 0, -1, 0);
+        MidiAppend::replaceContents (midiMessages, outputMidi);
         return;
     }
 
     outputMidi.clear();
-    player.ageQueue (elapsedMs);
+
+    if (player.getNumQueuedEvents() > 0)
+        player.ageQueue (elapsedMs);
+
     passAllNotesOff = false;
 
-    uiMidi.drain ([this] (const uint8_t* bytes, int size) { handleMidiMessage (bytes, size); });
+    if (! uiMidi.isEmpty())
+        uiMidi.drain ([this] (const uint8_t* bytes, int size) { handleMidiMessage (bytes, size); });
 
     for (const auto metadata : midiMessages)
         handleMidiMessage (metadata.data, metadata.numBytes);
@@ -179,8 +184,10 @@ void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         addShortMessage (outputMidi, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
     }
 
-    midiMessages.clear();
-    midiMessages.addEvents (outputMidi, 0, -1, 0);
+    if (outputMidi.isEmpty() && midiMessages.isEmpty())
+        return;
+
+    MidiAppend::replaceContents (midiMessages, outputMidi);
 }
 
 //==============================================================================
