@@ -121,6 +121,16 @@ namespace
             return blockMicros.empty() ? 0.0 : sum / (double) blockMicros.size();
         }
 
+        double percentile (double p) const
+        {
+            if (blockMicros.empty())
+                return 0.0;
+
+            auto sorted = blockMicros;
+            std::sort (sorted.begin(), sorted.end());
+            return sorted[(size_t) std::min<double> ((double) sorted.size() - 1, p * (double) sorted.size())];
+        }
+
         double max() const
         {
             return blockMicros.empty() ? 0.0 : *std::max_element (blockMicros.begin(), blockMicros.end());
@@ -281,16 +291,17 @@ int main()
                  blockSize, sampleRate, (int) blockMs);
     std::printf ("Bank: %d chords of 4 to 10 notes; strum 20 ms, strum humanize 0.3, velocity humanize 12, random order\n\n",
                  numChords);
-    std::printf ("%-28s %8s %14s %14s %12s %8s\n", "scenario", "blocks", "mean (us)", "max (us)", "allocations", "frees");
+    std::printf ("%-28s %8s %11s %11s %11s %12s %8s\n", "scenario", "blocks", "mean (us)", "p99 (us)", "max (us)", "allocations", "frees");
 
     for (const auto& r : results)
-        std::printf ("%-28s %8zu %14.2f %14.2f %12ld %8ld\n", r.name, r.blockMicros.size(), r.mean(), r.max(),
-                     r.allocations, r.deallocations);
+        std::printf ("%-28s %8zu %11.2f %11.2f %11.2f %12ld %8ld\n", r.name, r.blockMicros.size(), r.mean(), r.percentile (0.99),
+                     r.max(), r.allocations, r.deallocations);
 
     const auto& burst = results[3];
     std::printf ("\nReal-time budget of a %d-sample block at %.0f Hz: %.2f ms\n", blockSize, sampleRate, budgetMs);
-    std::printf ("(d) burst of 64 keys: mean %.3f%%, max %.3f%% of the budget (goal: under 1%%)\n",
-                 100.0 * burst.mean() / (budgetMs * 1000.0), 100.0 * burst.max() / (budgetMs * 1000.0));
+    std::printf ("(d) burst of 64 keys: mean %.3f%%, p99 %.3f%%, max %.3f%% of the budget (goal: under 1%%)\n",
+                 100.0 * burst.mean() / (budgetMs * 1000.0), 100.0 * burst.percentile (0.99) / (budgetMs * 1000.0),
+                 100.0 * burst.max() / (budgetMs * 1000.0));
 
     long total = 0;
     for (const auto& r : results)
