@@ -3,76 +3,13 @@
 
 #include "core/ChordBank.h"
 #include "core/ChordPlayer.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
-
-//==============================================================================
-// Counting allocation functions: they count only while `countAllocations` is set, which
-// the bench sets around the measured calls alone.
-namespace
-{
-    std::atomic<bool> countAllocations { false };
-    std::atomic<long> allocations { 0 };
-    std::atomic<long> deallocations { 0 };
-
-    void* allocate (std::size_t size)
-    {
-        if (countAllocations.load (std::memory_order_relaxed))
-            allocations.fetch_add (1, std::memory_order_relaxed);
-
-        return std::malloc (size == 0 ? 1 : size);
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (countAllocations.load (std::memory_order_relaxed))
-            allocations.fetch_add (1, std::memory_order_relaxed);
-
-        const auto align = std::max<std::size_t> ((std::size_t) alignment, sizeof (void*));
-        void* p = nullptr;
-        return posix_memalign (&p, align, size == 0 ? align : size) == 0 ? p : nullptr;
-    }
-
-    void release (void* p) noexcept
-    {
-        if (p == nullptr)
-            return;
-
-        if (countAllocations.load (std::memory_order_relaxed))
-            deallocations.fetch_add (1, std::memory_order_relaxed);
-
-        std::free (p);
-    }
-}
-
-void* operator new (std::size_t size)                                  { if (auto* p = allocate (size)) return p; throw std::bad_alloc(); }
-void* operator new[] (std::size_t size)                                { if (auto* p = allocate (size)) return p; throw std::bad_alloc(); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t a)              { if (auto* p = allocateAligned (size, a)) return p; throw std::bad_alloc(); }
-void* operator new[] (std::size_t size, std::align_val_t a)            { if (auto* p = allocateAligned (size, a)) return p; throw std::bad_alloc(); }
-void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept   { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateAligned (size, a); }
-
-void operator delete (void* p) noexcept                                        { release (p); }
-void operator delete[] (void* p) noexcept                                      { release (p); }
-void operator delete (void* p, std::size_t) noexcept                           { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept                         { release (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept                 { release (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept               { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept                      { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                    { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept         { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept       { release (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept   { release (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
 
 //==============================================================================
 namespace
@@ -154,9 +91,7 @@ namespace
         // hand over the block's keys, let out the due events. Timed and counted.
         void block (Stats& stats, const std::function<void()>& input)
         {
-            const auto allocatedBefore = allocations.load();
-            const auto freedBefore = deallocations.load();
-            countAllocations = true;
+            testing_support::CountAllocations counter;
             const auto start = std::chrono::steady_clock::now();
 
             player.takePendingBank();
@@ -171,10 +106,9 @@ namespace
                 sink += e->note + (n++);
 
             const auto end = std::chrono::steady_clock::now();
-            countAllocations = false;
 
-            stats.allocations += allocations.load() - allocatedBefore;
-            stats.deallocations += deallocations.load() - freedBefore;
+            stats.allocations += (long) counter.allocations();
+            stats.deallocations += (long) counter.frees();
             stats.blockMicros.push_back (std::chrono::duration<double, std::micro> (end - start).count());
         }
 
