@@ -1,8 +1,6 @@
 #include "APIClient.h"
 #include "RequestFrame.h"
-
-#include <cmath>
-#include <limits>
+#include "core/VarConversion.h"
 
 namespace
 {
@@ -13,28 +11,6 @@ namespace
         LoginResponse r;
         r.error = text;
         return r;
-    }
-
-    // A reply's number as an int, held to the int range: a huge or non-finite value
-    // from the service saturates instead of overflowing. Texts of digits read as
-    // their number.
-    int readInt (const juce::var& value)
-    {
-        constexpr auto lowest = std::numeric_limits<int>::min();
-        constexpr auto highest = std::numeric_limits<int>::max();
-
-        if (value.isDouble())
-        {
-            const double d = value;
-
-            if (std::isnan (d))
-                return 0;
-
-            return d <= (double) lowest ? lowest : d >= (double) highest ? highest : (int) d;
-        }
-
-        const juce::int64 n = value.isString() ? value.toString().getLargeIntValue() : (juce::int64) value;
-        return (int) juce::jlimit ((juce::int64) lowest, (juce::int64) highest, n);
     }
 }
 
@@ -55,7 +31,7 @@ LoginResponse parseLoginResponse (const juce::String& replyText)
     LoginResponse r;
     r.success = true;
     r.token = token;
-    r.credits = readInt (user.getProperty ("aiChordsCredits", 0));
+    r.credits = varToInt32 (user.getProperty ("aiChordsCredits", 0));
     r.username = user.getProperty ("username", {}).toString();
     return r;
 }
