@@ -12,6 +12,8 @@ namespace testing_support
 //   "generating 1", "error 0 ", "error 1 Insufficient credits!", "needMoreCredits 0",
 //   "credits 5", "packsUpdated 1", "updateFound 1.5.0 1", "language de", "route 1"
 // and, through done(), the completions of generate and modify: "done 1" / "done 0".
+// An event raised on any thread but the message thread is recorded with the prefix
+// "off-thread ".
 class AppEventLog
 {
 public:
@@ -31,6 +33,8 @@ public:
     void clear() { log.clear(); }
 
 private:
+    void add (const juce::String& event);
+
     juce::StringArray log;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     std::vector<std::unique_ptr<OrvelChangeListener>> changeListeners;
