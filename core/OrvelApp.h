@@ -40,7 +40,9 @@ public:
     OrvelApp (juce::String chordApiUrl, juce::String accountServiceUrl);
 
     // Cancels the client's requests and waits for their workers before anything else
-    // goes away.
+    // goes away. Runs on the message thread, or once no message loop runs any more (the
+    // process-wide instance goes at process exit or when the plug-in is unloaded), so no
+    // result callback can be running meanwhile.
     ~OrvelApp();
 
     // The process-wide instance, created on first use. Once it exists the call neither
