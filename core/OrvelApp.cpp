@@ -2,14 +2,24 @@
 #include "service/ServiceAddresses.h"
 
 OrvelApp::OrvelApp()
-    : api (ServiceAddresses::chordApi(), ServiceAddresses::accountService())
+    : OrvelApp (ServiceAddresses::chordApi(), ServiceAddresses::accountService())
+{
+}
+
+OrvelApp::OrvelApp (juce::String chordApiUrl, juce::String accountServiceUrl)
+    : api (std::move (chordApiUrl), std::move (accountServiceUrl))
 {
     loadSettings();
     api.setApiToken (apiToken.get());
     api.installId = installId;
 }
 
-OrvelApp::~OrvelApp() = default;
+OrvelApp::~OrvelApp()
+{
+    // Results still on their way find this object gone; no worker outlives it.
+    lifetime.reset();
+    api.cancelAndWaitForWorkers();
+}
 
 OrvelApp& OrvelApp::getInstance()
 {

@@ -11,12 +11,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 // The one application object of the process, shared by every plug-in instance and
 // editor. Its stored part lives in the settings file.
+//
+// Results of the client's requests arrive on the message thread and are dropped once
+// this object is gone; its destructor stops every request still running first.
 //
 // Threads: everything is used on the message thread, except
 //  - the usage counters and `dirty`, which the audio thread changes (atomics);
@@ -27,8 +31,18 @@
 class OrvelApp
 {
 public:
-    // Loads the settings file the first time it is called in the process.
+    // Loads the settings file the first time it is called in the process. The client
+    // talks to the service addresses the plug-in was built with.
     OrvelApp();
+
+    // The same, with the client talking to the given chord API (path "/api") and
+    // account service instead (tests aim it at a loopback service).
+    OrvelApp (juce::String chordApiUrl, juce::String accountServiceUrl);
+
+    // Cancels the client's requests and waits for their workers before anything else
+    // goes away. Runs on the message thread, or once no message loop runs any more (the
+    // process-wide instance goes at process exit or when the plug-in is unloaded), so no
+    // result callback can be running meanwhile.
     ~OrvelApp();
 
     // The process-wide instance, created on first use. Once it exists the call neither
@@ -100,6 +114,26 @@ public:
     OrvelBroadcaster<bool> packsUpdated;
 
 private:
+    // Wraps a result callback so that it does nothing once this object is destroyed.
+    template <typename Callback>
+    Callback whileAlive (Callback callback) const
+    {
+        return [weak = std::weak_ptr<const int> (lifetime), callback] (auto... args)
+        {
+            if (const auto alive = weak.lock())
+                callback (std::move (args)...);
+        };
+    }
+
+    APIClient::BankCallback bankResultHandler (std::function<void (bool)> done, std::shared_ptr<orvel::ChordBank> previousBank);
+    void packIdsReceived (std::optional<ChordPackResponse> reply);
+    void packsReceived (std::optional<ChordPackResponse> reply);
+    TelemetryRequest makeUsageReport();
+    void usageReplyReceived (std::optional<TelemetryResponse> reply);
+
+    // Alive exactly as long as this object; the callbacks above hold it weakly.
+    std::shared_ptr<const int> lifetime = std::make_shared<const int> (0);
+
     JUCE_DECLARE_NON_COPYABLE (OrvelApp)
 };
 

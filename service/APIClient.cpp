@@ -1,7 +1,5 @@
 #include "APIClient.h"
-#include "RequestWorkers.h"
-
-struct APIClient::Workers : public RequestWorkers {};
+#include "APIClientWorkers.h"
 
 APIClient::APIClient (juce::String chordApiUrl, juce::String accountServiceUrl)
     : baseUrl (std::move (chordApiUrl)),

@@ -2,16 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
-// The addresses of the chord service and the maker's web site, fixed when the plug-in
-// is built.
+// The addresses of the chord service and the maker's web site.
+//
+// They are not part of the shared-code library: each program that links it also links
+// one definition of these functions. The plug-in and the test programs link
+// service/ServiceAddresses.cpp, which holds the addresses fixed when the plug-in is
+// built; the test build of the plug-in that talks to the loopback fake service links a
+// definition of its own (tests/support/plugin).
 namespace ServiceAddresses
 {
     // The account service; "/api/v1/login" is appended for the sign-in.
-    inline juce::String accountService() { return VORNORVEL_ACCOUNT_URL; }
+    juce::String accountService();
 
     // The chord API, whose path is "/api".
-    inline juce::String chordApi() { return VORNORVEL_API_URL; }
+    juce::String chordApi();
 
     // The maker's web site.
-    inline juce::String site() { return VORNORVEL_SITE_URL; }
+    juce::String site();
 }

@@ -27,15 +27,20 @@ juce::PluginDescription HostedPlugin::describe()
 }
 
 HostedPlugin::HostedPlugin (double sampleRate, int blockSize)
+    : HostedPlugin (getBundlePath(), sampleRate, blockSize)
+{
+}
+
+HostedPlugin::HostedPlugin (const juce::String& bundlePath, double sampleRate, int blockSize)
     : rate (sampleRate), block (blockSize)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, getBundlePath());
+    format.findAllTypesForFile (types, bundlePath);
 
     if (types.isEmpty())
     {
-        ADD_FAILURE() << "no plug-in found in " << getBundlePath();
+        ADD_FAILURE() << "no plug-in found in " << bundlePath;
         return;
     }
 

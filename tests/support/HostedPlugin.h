@@ -14,6 +14,9 @@ class HostedPlugin
 public:
     // Loads the plug-in from the bundle; fails the calling test if it cannot.
     explicit HostedPlugin (double sampleRate = 48000.0, int blockSize = 480);
+
+    // The same with another build of the plug-in, e.g. the one aimed at the fake service.
+    HostedPlugin (const juce::String& bundlePath, double sampleRate, int blockSize);
     ~HostedPlugin();
 
     static juce::String getBundlePath();

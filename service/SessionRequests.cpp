@@ -1,0 +1,175 @@
+#include "APIClient.h"
+#include "APIClientWorkers.h"
+
+#include <juce_events/juce_events.h>
+#include "SessionRequestBody.h"
+
+// The new-session and modify requests: the busy guard, and a worker thread per request
+// that answers its callback on the message thread.
+
+namespace
+{
+    constexpr int lowestUnmappedBase = 81;   // base note of a seed with no key from 0 to 80 mapped
+
+    // What a session request got back: the reply, and whether a stream that did not open
+    // ran out of time (the service accepted nothing or sent nothing for the whole limit).
+    struct SessionReply
+    {
+        RequestResult result;
+        bool expired = false;
+    };
+
+    SessionReply sendSessionRequest (ServiceRequest request, RequestWorker& worker)
+    {
+        request.needsBody = [] (int status) { return status == 200; };
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        SessionReply reply;
+        reply.result = performRequest (request, &worker);
+
+        // The HTTP client tells a time-out apart from other failures only by its timing.
+        const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+        reply.expired = ! reply.result.opened && request.timeoutMs > 0 && elapsedMs >= request.timeoutMs;
+        return reply;
+    }
+
+    ChordBankResponse expiredResponse()
+    {
+        return { ChordBankStatus::cannotConnect, "The request timed out" };
+    }
+
+    // The name and first trigger key of the bank a new session yields.
+    std::pair<juce::String, uint8_t> newBankNameAndBase (const juce::String& prompt,
+                                                         const std::shared_ptr<orvel::ChordBank>& seed)
+    {
+        if (seed == nullptr)
+            return { prompt, (uint8_t) 60 };
+
+        for (int key = 0; key < lowestUnmappedBase; ++key)
+            if (seed->triggerMap[(size_t) key] >= 0)
+                return { seed->name + " - " + prompt, (uint8_t) key };
+
+        return { seed->name + " - " + prompt, (uint8_t) lowestUnmappedBase };
+    }
+
+    void postResult (const APIClient::BankCallback& callback, ChordBankResponse result)
+    {
+        juce::MessageManager::callAsync ([callback, result]
+        {
+            if (callback)
+                callback (result);
+        });
+    }
+}
+
+bool APIClient::checkCanRequest (const BankCallback& callback)
+{
+    const auto refuse = [&callback] (int32_t status, const char* text)
+    {
+        if (callback)
+            callback (ChordBankResponse (status, text));
+
+        return false;
+    };
+
+    if (requestInProgress.load())
+        return refuse (ChordBankStatus::alreadyInProgress, "Another request is already in-progress.");
+
+    if (apiToken.isEmpty())
+        return refuse (ChordBankStatus::notLoggedIn, "Not logged in (API token missing)");
+
+    // Tested and set in one step, so that of two requests started together only one runs.
+    if (requestInProgress.exchange (true))
+        return refuse (ChordBankStatus::alreadyInProgress, "Another request is already in-progress.");
+
+    return true;
+}
+
+void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
+{
+    if (! checkCanRequest (callback))
+        return;
+
+    const auto launched = workers->launch ("Orvel new session", [this, prompt, seed, callback] (RequestWorker& worker)
+    {
+        const auto token = apiToken.get();
+        const auto request = ServiceRequest::post (baseUrl + "/sessions", makeRequestHeaders (token, installId),
+                                                   makeSessionRequestObject (seed, prompt), longRequestTimeoutMs.load());
+        const auto reply = sendSessionRequest (request, worker);
+        const auto& r = reply.result;
+
+        ChordBankResponse result;
+
+        if (reply.expired)
+            result = expiredResponse();
+        else if (! r.opened)
+            result = { ChordBankStatus::unexpectedResponse, "Could not open input stream" };
+        else if (r.statusCode == 200)
+        {
+            const auto [name, base] = newBankNameAndBase (prompt, seed);
+            result = parseSessionResponse (r.body, name, base);
+        }
+        else if (r.statusCode == 402)
+            result = { ChordBankStatus::notEnoughCredits, "Not enough credits" };
+        else if (r.statusCode == 428)
+            result = { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
+        else if (r.statusCode == 409)
+            result = { ChordBankStatus::clientTooOld, "Client is too old" };
+        else if (r.statusCode < 100)
+            result = { ChordBankStatus::cannotConnect, "Could not connect to server" };
+        else
+            result = { ChordBankStatus::unexpectedResponse, "Unexpected response from server: " + juce::String (r.statusCode) };
+
+        if (! worker.isCancelled())
+            postResult (callback, std::move (result));
+
+        requestInProgress = false;
+    });
+
+    if (! launched)
+    {
+        requestInProgress = false;
+        postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
+    }
+}
+
+void APIClient::modify (juce::String sessionId, juce::String prompt, BankCallback callback)
+{
+    if (! checkCanRequest (callback))
+        return;
+
+    const auto launched = workers->launch ("Orvel modify", [this, sessionId, prompt, callback] (RequestWorker& worker)
+    {
+        const auto token = apiToken.get();
+        const auto request = ServiceRequest::post (baseUrl + "/sessions/" + sessionId, makeRequestHeaders (token, installId),
+                                                   makeSessionRequestObject (nullptr, prompt), longRequestTimeoutMs.load());
+        const auto reply = sendSessionRequest (request, worker);
+        const auto& r = reply.result;
+
+        ChordBankResponse result;
+
+        if (reply.expired)
+            result = expiredResponse();
+        else if (! r.opened)
+            result = { ChordBankStatus::unexpectedResponse, "Could not open HTTP stream" };
+        else if (r.statusCode == 200)
+            result = parseSessionResponse (r.body, prompt, 60);
+        else if (r.statusCode == 402)
+            result = { ChordBankStatus::notEnoughCredits, "Not enough credits" };
+        else if (r.statusCode == 428)
+            result = { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
+        else
+            result = { ChordBankStatus::unexpectedResponse, "Failed to get a response from the server" };
+
+        if (! worker.isCancelled())
+            postResult (callback, std::move (result));
+
+        requestInProgress = false;
+    });
+
+    if (! launched)
+    {
+        requestInProgress = false;
+        postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
+    }
+}
