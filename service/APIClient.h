@@ -78,6 +78,13 @@ public:
     std::atomic<int> longRequestTimeoutMs { RequestTimeouts::longDefaultMs };
 
 private:
+    // Runs a new-session or modify request on a worker: posts to path with the session
+    // body, turns the reply into a result with `outcome` and answers the callback on the
+    // message thread.
+    void runSessionRequest (const char* threadName, const juce::String& path,
+                            const std::shared_ptr<orvel::ChordBank>& seed, const juce::String& prompt,
+                            BankCallback callback, std::function<ChordBankResponse (const RequestResult&)> outcome);
+
     struct Workers;
     SharedText apiToken;
     std::unique_ptr<Workers> workers;

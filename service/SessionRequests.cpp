@@ -1,8 +1,8 @@
 #include "APIClient.h"
 #include "APIClientWorkers.h"
+#include "SessionRequestBody.h"
 
 #include <juce_events/juce_events.h>
-#include "SessionRequestBody.h"
 
 // The new-session and modify requests: the busy guard, and a worker thread per request
 // that answers its callback on the message thread.
@@ -85,40 +85,17 @@ bool APIClient::checkCanRequest (const BankCallback& callback)
     return true;
 }
 
-void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
+void APIClient::runSessionRequest (const char* threadName, const juce::String& path,
+                                   const std::shared_ptr<orvel::ChordBank>& seed, const juce::String& prompt,
+                                   BankCallback callback, std::function<ChordBankResponse (const RequestResult&)> outcome)
 {
-    if (! checkCanRequest (callback))
-        return;
-
-    const auto launched = workers->launch ("Orvel new session", [this, prompt, seed, callback] (RequestWorker& worker)
+    const auto launched = workers->launch (threadName, [this, path, seed, prompt, callback, outcome] (RequestWorker& worker)
     {
         const auto token = apiToken.get();
-        const auto request = ServiceRequest::post (baseUrl + "/sessions", makeRequestHeaders (token, installId),
+        const auto request = ServiceRequest::post (baseUrl + path, makeRequestHeaders (token, installId),
                                                    makeSessionRequestObject (seed, prompt), longRequestTimeoutMs.load());
         const auto reply = sendSessionRequest (request, worker);
-        const auto& r = reply.result;
-
-        ChordBankResponse result;
-
-        if (reply.expired)
-            result = expiredResponse();
-        else if (! r.opened)
-            result = { ChordBankStatus::unexpectedResponse, "Could not open input stream" };
-        else if (r.statusCode == 200)
-        {
-            const auto [name, base] = newBankNameAndBase (prompt, seed);
-            result = parseSessionResponse (r.body, name, base);
-        }
-        else if (r.statusCode == 402)
-            result = { ChordBankStatus::notEnoughCredits, "Not enough credits" };
-        else if (r.statusCode == 428)
-            result = { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
-        else if (r.statusCode == 409)
-            result = { ChordBankStatus::clientTooOld, "Client is too old" };
-        else if (r.statusCode < 100)
-            result = { ChordBankStatus::cannotConnect, "Could not connect to server" };
-        else
-            result = { ChordBankStatus::unexpectedResponse, "Unexpected response from server: " + juce::String (r.statusCode) };
+        auto result = reply.expired ? expiredResponse() : outcome (reply.result);
 
         if (! worker.isCancelled())
             postResult (callback, std::move (result));
@@ -133,43 +110,56 @@ void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<
     }
 }
 
+void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
+{
+    if (! checkCanRequest (callback))
+        return;
+
+    runSessionRequest ("Orvel new session", "/sessions", seed, prompt, std::move (callback),
+                       [prompt, seed] (const RequestResult& r) -> ChordBankResponse
+    {
+        if (! r.opened)
+            return { ChordBankStatus::unexpectedResponse, "Could not open input stream" };
+
+        switch (r.statusCode)
+        {
+            case 200:
+            {
+                const auto [name, base] = newBankNameAndBase (prompt, seed);
+                return parseSessionResponse (r.body, name, base);
+            }
+
+            case 402: return { ChordBankStatus::notEnoughCredits, "Not enough credits" };
+            case 428: return { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
+            case 409: return { ChordBankStatus::clientTooOld, "Client is too old" };
+            default:  break;
+        }
+
+        if (r.statusCode < 100)
+            return { ChordBankStatus::cannotConnect, "Could not connect to server" };
+
+        return { ChordBankStatus::unexpectedResponse, "Unexpected response from server: " + juce::String (r.statusCode) };
+    });
+}
+
 void APIClient::modify (juce::String sessionId, juce::String prompt, BankCallback callback)
 {
     if (! checkCanRequest (callback))
         return;
 
-    const auto launched = workers->launch ("Orvel modify", [this, sessionId, prompt, callback] (RequestWorker& worker)
+    // The modified bank is named after the prompt and mapped from key 60.
+    runSessionRequest ("Orvel modify", "/sessions/" + sessionId, nullptr, prompt, std::move (callback),
+                       [prompt] (const RequestResult& r) -> ChordBankResponse
     {
-        const auto token = apiToken.get();
-        const auto request = ServiceRequest::post (baseUrl + "/sessions/" + sessionId, makeRequestHeaders (token, installId),
-                                                   makeSessionRequestObject (nullptr, prompt), longRequestTimeoutMs.load());
-        const auto reply = sendSessionRequest (request, worker);
-        const auto& r = reply.result;
+        if (! r.opened)
+            return { ChordBankStatus::unexpectedResponse, "Could not open HTTP stream" };
 
-        ChordBankResponse result;
-
-        if (reply.expired)
-            result = expiredResponse();
-        else if (! r.opened)
-            result = { ChordBankStatus::unexpectedResponse, "Could not open HTTP stream" };
-        else if (r.statusCode == 200)
-            result = parseSessionResponse (r.body, prompt, 60);
-        else if (r.statusCode == 402)
-            result = { ChordBankStatus::notEnoughCredits, "Not enough credits" };
-        else if (r.statusCode == 428)
-            result = { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
-        else
-            result = { ChordBankStatus::unexpectedResponse, "Failed to get a response from the server" };
-
-        if (! worker.isCancelled())
-            postResult (callback, std::move (result));
-
-        requestInProgress = false;
+        switch (r.statusCode)
+        {
+            case 200: return parseSessionResponse (r.body, prompt, 60);
+            case 402: return { ChordBankStatus::notEnoughCredits, "Not enough credits" };
+            case 428: return { ChordBankStatus::verifyAccount, "Not enough credits, please verify account" };
+            default:  return { ChordBankStatus::unexpectedResponse, "Failed to get a response from the server" };
+        }
     });
-
-    if (! launched)
-    {
-        requestInProgress = false;
-        postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
-    }
 }

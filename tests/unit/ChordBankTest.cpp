@@ -1,7 +1,11 @@
 #include "core/ChordBank.h"
 #include "core/ChordPack.h"
 
+#include "support/BankInspection.h"
+
 #include <gtest/gtest.h>
+
+using testing_support::mappedEntries;
 
 namespace
 {
@@ -14,18 +18,6 @@ namespace
             c.addNote ((int8_t) n);
 
         return c;
-    }
-
-    // The trigger map as (key, index) pairs of its mapped keys.
-    std::vector<std::pair<int, int>> mapped (const orvel::ChordBank& bank)
-    {
-        std::vector<std::pair<int, int>> out;
-
-        for (int k = 0; k < 128; ++k)
-            if (bank.triggerMap[(size_t) k] >= 0)
-                out.emplace_back (k, bank.triggerMap[(size_t) k]);
-
-        return out;
     }
 
     using Map = std::vector<std::pair<int, int>>;
@@ -49,7 +41,7 @@ TEST (ChordBank, KeyZeroAppendsWithoutMapping)
     bank.addChord (makeChord ("C", { 60 }), 0);
 
     EXPECT_EQ (bank.chords.size(), 1u);
-    EXPECT_TRUE (mapped (bank).empty());
+    EXPECT_TRUE (mappedEntries (bank).empty());
 }
 
 TEST (ChordBank, FreeKeyMapsOnlyThatKey)
@@ -57,7 +49,7 @@ TEST (ChordBank, FreeKeyMapsOnlyThatKey)
     orvel::ChordBank bank ("b", "s");
     bank.addChord (makeChord ("C", { 60 }), 64);
 
-    EXPECT_EQ (mapped (bank), (Map { { 64, 0 } }));
+    EXPECT_EQ (mappedEntries (bank), (Map { { 64, 0 } }));
     ASSERT_NE (bank.chordForNote (64), nullptr);
     EXPECT_EQ (bank.chordForNote (64)->name, "C");
 }
@@ -71,7 +63,7 @@ TEST (ChordBank, TakenKeyInsertsAndMovesHigherEntriesUp)
 
     bank.addChord (makeChord ("3", {}), 60);
 
-    EXPECT_EQ (mapped (bank), (Map { { 60, 3 }, { 61, 0 }, { 62, 1 }, { 64, 2 } }));
+    EXPECT_EQ (mappedEntries (bank), (Map { { 60, 3 }, { 61, 0 }, { 62, 1 }, { 64, 2 } }));
 }
 
 TEST (ChordBank, TakenTopKeyLeavesThePreviousChordWithoutKey)
@@ -80,7 +72,7 @@ TEST (ChordBank, TakenTopKeyLeavesThePreviousChordWithoutKey)
     bank.addChord (makeChord ("old", {}), 127);
     bank.addChord (makeChord ("new", {}), 127);
 
-    EXPECT_EQ (mapped (bank), (Map { { 127, 1 } }));
+    EXPECT_EQ (mappedEntries (bank), (Map { { 127, 1 } }));
 }
 
 TEST (ChordBank, InsertionPushesTheEntryAt127OutOfTheMap)
@@ -90,7 +82,7 @@ TEST (ChordBank, InsertionPushesTheEntryAt127OutOfTheMap)
     bank.addChord (makeChord ("b", {}), 127);
     bank.addChord (makeChord ("c", {}), 126);
 
-    EXPECT_EQ (mapped (bank), (Map { { 126, 2 }, { 127, 0 } }));
+    EXPECT_EQ (mappedEntries (bank), (Map { { 126, 2 }, { 127, 0 } }));
 }
 
 TEST (ChordBank, KeyAbove127AppendsWithoutWritingOutsideTheMap)
@@ -99,7 +91,7 @@ TEST (ChordBank, KeyAbove127AppendsWithoutWritingOutsideTheMap)
     bank.addChord (makeChord ("x", {}), 200);
 
     EXPECT_EQ (bank.chords.size(), 1u);
-    EXPECT_TRUE (mapped (bank).empty());
+    EXPECT_TRUE (mappedEntries (bank).empty());
 }
 
 TEST (ChordBank, EntryNamingNoChordTriggersNothing)
@@ -124,7 +116,7 @@ TEST (ChordBank, FromPackItemMapsFromKey48)
     EXPECT_EQ (bank->name, "Jazz - Intro");
     EXPECT_EQ (bank->sessionId, "pack");
     EXPECT_TRUE (bank->fromPack);
-    EXPECT_EQ (mapped (*bank), (Map { { 48, 0 }, { 49, 1 }, { 50, 2 } }));
+    EXPECT_EQ (mappedEntries (*bank), (Map { { 48, 0 }, { 49, 1 }, { 50, 2 } }));
 }
 
 TEST (ChordBank, FromPackItemWithMoreThan80ChordsKeepsTheRestUnmapped)
@@ -139,7 +131,7 @@ TEST (ChordBank, FromPackItemWithMoreThan80ChordsKeepsTheRestUnmapped)
 
     EXPECT_EQ (bank->chords.size(), 90u);
     EXPECT_EQ (bank->triggerMap[127], 79);
-    EXPECT_EQ (mapped (*bank).size(), 80u);
+    EXPECT_EQ (mappedEntries (*bank).size(), 80u);
 }
 
 TEST (ChordBank, SharedHoldersSeeTheSameTransposition)

@@ -1,5 +1,6 @@
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
+#include "support/RequestHeaders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +9,12 @@
 using testing_support::FakeChordService;
 using testing_support::HeaderList;
 using testing_support::RecordedRequest;
+using testing_support::ownHeaders;
 
 namespace
 {
     constexpr const char* loginPath = "/account/api/v1/login";
     constexpr const char* unexpected = "Got an unepxected response from server";
-
-    HeaderList ownHeaders (const RecordedRequest& r)
-    {
-        const juce::StringArray curlHeaders { "Host", "User-Agent", "Accept", "Content-Length", "Expect" };
-        HeaderList out;
-
-        for (auto& h : r.headers)
-            if (! curlHeaders.contains (h.first, true))
-                out.push_back (h);
-
-        return out;
-    }
 
     class LoginTest : public ::testing::Test
     {

@@ -2,6 +2,7 @@
 #include "service/RequestFrame.h"
 #include "service/RequestWorkers.h"
 #include "support/FakeChordService.h"
+#include "support/RequestHeaders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,10 @@ using testing_support::FakeChordService;
 using testing_support::FakeReply;
 using testing_support::HeaderList;
 using testing_support::RecordedRequest;
+using testing_support::ownHeaders;
 
 namespace
 {
-    // The headers of a request without those curl adds on its own.
-    HeaderList ownHeaders (const RecordedRequest& r)
-    {
-        const juce::StringArray curlHeaders { "Host", "User-Agent", "Accept", "Content-Length", "Expect" };
-        HeaderList out;
-
-        for (auto& h : r.headers)
-            if (! curlHeaders.contains (h.first, true))
-                out.push_back (h);
-
-        return out;
-    }
-
     HeaderList fourHeaders (const juce::String& authorization, const juce::String& installId)
     {
         return { { "Content-Type", "application/json" },

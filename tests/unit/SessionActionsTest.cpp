@@ -3,6 +3,8 @@
 #include "support/AppWithFakeService.h"
 #include "support/SettingsFixture.h"
 
+#include "support/BankInspection.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -20,17 +22,6 @@ namespace
     constexpr const char* failedText = "Failed to generate chords. Please try again with a new prompt.";
 
     using Events = juce::StringArray;
-
-    std::vector<int> mappedKeys (const orvel::ChordBank& bank)
-    {
-        std::vector<int> keys;
-
-        for (int k = 0; k < orvel::ChordBank::numKeys; ++k)
-            if (bank.triggerMap[(size_t) k] >= 0)
-                keys.push_back (k);
-
-        return keys;
-    }
 
     juce::String chordOn (const orvel::ChordBank& bank, int key)
     {

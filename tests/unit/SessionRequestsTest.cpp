@@ -4,6 +4,8 @@
 #include "support/RequestHeaders.h"
 #include "support/TestEnvironment.h"
 
+#include "support/BankInspection.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -21,17 +23,6 @@ namespace
     std::string expectedBody (const char* compactJson)
     {
         return (juce::JSON::toString (juce::JSON::parse (compactJson)) + "\r\n").toStdString();
-    }
-
-    std::vector<int> mappedKeys (const orvel::ChordBank& bank)
-    {
-        std::vector<int> keys;
-
-        for (int k = 0; k < orvel::ChordBank::numKeys; ++k)
-            if (bank.triggerMap[(size_t) k] >= 0)
-                keys.push_back (k);
-
-        return keys;
     }
 
     class SessionRequestsTest : public ::testing::Test
