@@ -1,7 +1,7 @@
 #include "core/ChordBank.h"
 #include "core/ChordPack.h"
 
-#include "support/BankInspection.h"
+#include "support/MappedKeys.h"
 
 #include <gtest/gtest.h>
 

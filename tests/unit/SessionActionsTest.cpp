@@ -3,7 +3,7 @@
 #include "support/AppWithFakeService.h"
 #include "support/SettingsFixture.h"
 
-#include "support/BankInspection.h"
+#include "support/MappedKeys.h"
 
 #include <gtest/gtest.h>
 

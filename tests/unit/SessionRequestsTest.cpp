@@ -4,7 +4,7 @@
 #include "support/RequestHeaders.h"
 #include "support/TestEnvironment.h"
 
-#include "support/BankInspection.h"
+#include "support/MappedKeys.h"
 
 #include <gtest/gtest.h>
 
