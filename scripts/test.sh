@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and installs the plug-in, then builds and runs every test: the unit tests, the
-# host-level tests against the built VST3 bundle, and the concurrency stress tests again
-# in a ThreadSanitizer build.
+# host-level tests against the built VST3 bundles, and the unit tests again in a
+# ThreadSanitizer build.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

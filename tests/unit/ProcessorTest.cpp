@@ -50,7 +50,12 @@ namespace
 
     void useFixture (const juce::String& extra = {})
     {
-        writeSettingsFile (home(), settingsWithHistoryAndPacks (extra));
+        const auto text = settingsWithHistoryAndPacks (extra);
+        writeSettingsFile (home(), text);
+
+        // The application object reads the file once per process: when an earlier test in
+        // this process already made it, hand it this test's settings directly.
+        OrvelApp::getInstance().settingsFromJson (juce::JSON::parse (text));
     }
 
     const juce::StringArray none;

@@ -446,16 +446,19 @@ TEST_F (SettingsFile, EveryUseSharesOneObjectAndOneRead)
 {
     writeSettings (R"({"credits": 3})");
 
+    // The first use in the process reads the file; in a run of all tests in one process
+    // an earlier test may have made the object already.
     auto& first = OrvelApp::getInstance();
-    EXPECT_EQ (first.credits, 3);
+    const auto creditsRead = first.credits;
 
-    writeSettings (R"({"credits": 7})");
+    writeSettings (R"({"credits": 7777})");
 
     auto& second = OrvelApp::getInstance();
     EXPECT_EQ (&first, &second);
 
     second.loadSettings();
-    EXPECT_EQ (second.credits, 3);
+    EXPECT_EQ (second.credits, creditsRead);
+    EXPECT_NE (second.credits, 7777);
 }
 
 TEST (InstallId, FollowsThePatternAndDoesNotRepeat)
