@@ -326,23 +326,18 @@ GLYPHS = {
 }
 
 
-def text_width(text, spacing):
+def text_width(s, spacing):
     w = 0.0
-    for i, ch in enumerate(text):
+    for i, ch in enumerate(s):
         w += GLYPHS[ch][1]
-        if i + 1 < len(text):
+        if i + 1 < len(s):
             w += spacing
     return w
 
 
-def text(s, x, y, cap, colour, weight, spacing=3.2, anchor="start"):
-    """Monoline capitals: y is the top of the capitals; weight is the stroke in pixels."""
+def text(s, x, y, cap, colour, weight, spacing=3.2):
+    """Monoline capitals from x; y is the top of the capitals; weight is the stroke in pixels."""
     k = cap / 10.0
-    total = text_width(s, spacing) * k
-    if anchor == "middle":
-        x -= total / 2
-    elif anchor == "end":
-        x -= total
     d = []
     pen = 0.0
     for ch in s:
@@ -358,7 +353,8 @@ def text(s, x, y, cap, colour, weight, spacing=3.2, anchor="start"):
 # Images rendered to PNG.
 
 def wave():
-    # A raised, slightly tilted open hand with two motion marks; shown at 22 x 22.
+    # A raised, slightly tilted open hand with two motion marks. Shown at 22 x 22: made
+    # twice that size, which the framework's bilinear scaling halves cleanly.
     W, H = 128, 128
     hand = []
     fingers = [((41, 62), (33, 21), 13.0),     # index
@@ -370,7 +366,6 @@ def wave():
     hand.append(f'<path {stroke_attrs(YELLOW, 14.0)} d="M42 92L19 66"/>')  # thumb
     hand.append(f'<path fill="{YELLOW}" d="M30 64C30 54 38 52 50 52H78C90 52 92 60 91 70'
                 f'L88 92C86 108 74 118 58 118C42 118 31 108 30 92Z"/>')
-    # the gaps between the fingers, as thin dark lines, where they join the palm
     body = f'<g transform="rotate(-14 60 68)">\n' + "\n".join(hand) + "\n</g>\n"
     marks = (f'<path {stroke_attrs(BLUE, 6.0)} d="M100 18C108 24 112 32 113 42"/>\n'
              f'<path {stroke_attrs(BLUE, 6.0)} d="M13 94C15 104 20 111 28 116"/>\n')
@@ -378,7 +373,8 @@ def wave():
 
 
 def product_icon():
-    # A yellow tile with a black note whose head is the wordmark's ring.
+    # A yellow tile with a black note whose head is the wordmark's ring. Shown at 25 x 25:
+    # made twice that height.
     W, H = 152, 187
     tile = f'<rect x="3" y="3" width="146" height="181" rx="34" fill="{YELLOW}"/>'
     ring = f'<circle cx="62" cy="128" r="23" fill="none" stroke="{BLACK}" stroke-width="15"/>'
@@ -391,6 +387,8 @@ def product_icon():
 
 
 def pack_tab():
+    # The chord-pack tab: black like the Generated Chords tab beside it, with its grey
+    # outline where the button shows the picture (its rows 1 to 85).
     W, H = 200, 87
     body = [f'<rect width="{W}" height="{H}" fill="{BLACK}"/>']
     # three stacked cover tiles
@@ -510,8 +508,8 @@ def cover_drelm_vossa():
     # Overlapping discs: voices meeting in a chord.
     parts = [f'<rect width="500" height="340" fill="{DEEP_BLUE}"/>',
              f'<rect y="340" width="500" height="160" fill="#10204F"/>']
-    discs = [(170, 170, 120, WHITE, 0.22), (300, 150, 110, YELLOW, 0.55), (250, 250, 95, BLUE, 0.5),
-             (380, 260, 60, WHITE, 0.35)]
+    discs = [(300, 150, 110, YELLOW, 1.0), (170, 170, 120, WHITE, 0.2), (250, 250, 95, WHITE, 0.4),
+             (392, 270, 52, BLUE, 1.0)]
     for x, y, r, c, o in discs:
         parts.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}" fill-opacity="{o}"/>')
     return cover(DARK, "\n".join(parts), "DRELM VOSSA", WHITE, YELLOW)

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -253,8 +255,8 @@ TEST (EmbeddedPictures, DirectionIconsLightTheirArrows)
             drawable->draw (g, 1.0f, juce::AffineTransform::scale (4.0f));
         }
 
-        // Middles of the two shafts (view box 12 x 6.4 and 12 x 18.6), and a point beyond
-        // each arrow head, which stays empty.
+        // The middles of the two shafts (x 12 of the view box, at the heights 6.25 and
+        // 18.5), and a point beyond each arrow head, which stays empty.
         EXPECT_LE (channelDistance (image.getPixelAt (48, 25), c.upper), 3);
         EXPECT_LE (channelDistance (image.getPixelAt (48, 74), c.lower), 3);
         EXPECT_EQ (image.getPixelAt (78, 25).getAlpha(), 0);
