@@ -172,6 +172,32 @@ TEST_F (ShapingTypefaceTest, ShapedWidthIsTheWidthDrawn)
     }
 }
 
+TEST_F (ShapingTypefaceTest, HindiTooWideForItsBoxEndsInAnEllipsisInsideIt)
+{
+    const auto font = juce::Font (20.0f);
+    const auto boxWidth = font.getStringWidth (newChordBank) / 2;
+
+    juce::GlyphArrangement arrangement;
+    arrangement.addCurtailedLineOfText (font, newChordBank, 0.0f, 0.0f, (float) boxWidth, true);
+
+    ASSERT_GE (arrangement.getNumGlyphs(), 4);
+    EXPECT_LT (arrangement.getNumGlyphs(), newChordBank.length() + 3);
+    EXPECT_LE (arrangement.getBoundingBox (0, -1, true).getRight(), (float) boxWidth + 1.0f);
+
+    for (int i = arrangement.getNumGlyphs() - 3; i < arrangement.getNumGlyphs(); ++i)
+        EXPECT_EQ (arrangement.getGlyph (i).getCharacter(), '.');
+
+    auto image = makeCanvas (400, 40);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::black);
+        g.setFont (font);
+        g.drawText (newChordBank, 10, 0, boxWidth, 40, juce::Justification::centredLeft, true);
+    }
+
+    EXPECT_LE (inkBounds (image).getRight(), 10 + boxWidth + 1);
+}
+
 TEST_F (ShapingTypefaceTest, TextThatNeedsNoShapingDrawsTheSamePixelsAsJuce)
 {
     const juce::String texts[] {
