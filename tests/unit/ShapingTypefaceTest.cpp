@@ -338,6 +338,26 @@ TEST_F (ShapingTypefaceTest, NothingIsShapedAgainWhileTheTextIsUnchanged)
     EXPECT_EQ (typeface.getShapingCount(), before + 2) << "a changed text is shaped";
 }
 
+// The font has no Thai and no emoji: such characters show the font's empty box, with its
+// width, in text that is shaped and in text that is not.
+TEST_F (ShapingTypefaceTest, CharactersTheFontLacksShowAsItsBox)
+{
+    const auto font = juce::Font (30.0f);
+
+    for (auto missing : { (juce::juce_wchar) 0x0e01, (juce::juce_wchar) 0x1f600 })
+    {
+        for (const auto& around : { juce::String ("a"), ha })
+        {
+            const auto text = around + juce::String::charToString (missing) + around;
+            const auto width = font.getStringWidthFloat (text);
+            EXPECT_GT (width, 2.0f * font.getStringWidthFloat (around) + 5.0f) << text;
+
+            const auto image = drawLine (font, text, 10, 40, 300, 60);
+            EXPECT_GT (countInk (image), countInk (drawLine (font, around + around, 10, 40, 300, 60))) << text;
+        }
+    }
+}
+
 TEST_F (ShapingTypefaceTest, DataThatIsNotAFontGivesNoTypeface)
 {
     const char notAFont[] = "This is not a font, but it is long enough to look at.";
