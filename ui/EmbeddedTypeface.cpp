@@ -1,9 +1,12 @@
 #include "EmbeddedTypeface.h"
+#include "EmbeddedFontData.h"
+#include "ShapingTypeface.h"
 
-// Stand-in until the embedded font arrives: the system's sans-serif typeface.
 juce::Typeface::Ptr getEmbeddedTypeface()
 {
-    static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (
-        juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain));
+    // The font is read from the plug-in's own memory; nothing is written or read from disk.
+    static const juce::Typeface::Ptr typeface = ShapingTypeface::create (VornOrvelResources::VornOrvelSans_ttf,
+                                                                         (size_t) VornOrvelResources::VornOrvelSans_ttfSize);
+    jassert (typeface != nullptr);
     return typeface;
 }
