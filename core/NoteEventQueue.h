@@ -11,9 +11,9 @@
 //
 // Two stores make up the order: timed events, kept sorted by due time, and a list of
 // note-offs added to come out at once (a release), which is sorted by itself because its
-// events are added in time order and age together. Taking the next
-// event compares the heads of both, so adding a release costs what it adds, never a
-// shift of the events queued behind it.
+// events are added in time order and age together. Taking the next event compares the
+// heads of both, so adding a release costs what it adds, never a shift of the events
+// queued behind it.
 //
 // Withdrawing a trigger key's pending note-ons costs nothing up front: they stay where
 // they are and are skipped when they come up, or cleared away when room runs out.

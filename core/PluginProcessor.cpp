@@ -27,7 +27,6 @@ VornorvelAudioProcessor::VornorvelAudioProcessor()
       app (OrvelApp::getInstance()),
       output (outputMidiBytes)
 {
-
     // Stored playing settings may come from an edited file: keep them to the ranges
     // the controls offer before the player sees them.
     player.velocityLevel = (uint8_t) juce::jlimit (0, 127, (int) app.velocityLevel);
@@ -158,11 +157,15 @@ void VornorvelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& bu
     runBlock (buffer.getNumSamples(), midiMessages, true);
 }
 
+// One block, bypassed or not. What the last run, or the player before bypass, left
+// sounding is stopped first.
 void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMessages, bool bypass) noexcept
 {
     output.beginBlock();
     auto& out = output.messages();
 
+    // The host stopped the plug-in and started it again, perhaps at another rate: nothing
+    // of the last run goes on into this one.
     if (restartPending.load (std::memory_order_relaxed) && restartPending.exchange (false))
     {
         blockClock.reset();
@@ -198,34 +201,44 @@ void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMe
     }
 
     if (bypass || ! playing)
+        passThrough (midiMessages, bypass, bankWasReplaced);
+    else
+        playChords (midiMessages, elapsedMs, bankWasReplaced);
+}
+
+// MIDI passes through. The notes of a bank that was just dropped are stopped first, and
+// on-screen keyboard notes come out as themselves.
+void VornorvelAudioProcessor::passThrough (juce::MidiBuffer& midiMessages, bool bypass, bool bankWasReplaced) noexcept
+{
+    auto& out = output.messages();
+
+    if (bankWasReplaced)
     {
-        // MIDI passes through. The notes of a bank that was just dropped are stopped
-        // first, and on-screen keyboard notes come out as themselves.
-        if (bankWasReplaced)
-        {
-            addAllNotesOff (out);
-            thruNotes.clear();
-        }
-
-        uiMidi.drain ([this, &out, bypass] (const uint8_t* bytes, int size)
-        {
-            MidiAppend::inOrder (out, bytes, size, 0);
-
-            if (bypass)
-                thruNotes.track (bytes, size);
-        });
-
-        if (bypass)
-            for (const auto metadata : midiMessages)
-                thruNotes.track (metadata.data, metadata.numBytes);
-
-        // With nothing to add, the host's buffer is left exactly as it came.
-        if (! output.isEmpty())
-            output.prepend (midiMessages);
-
-        return;
+        addAllNotesOff (out);
+        thruNotes.clear();
     }
 
+    uiMidi.drain ([this, &out, bypass] (const uint8_t* bytes, int size)
+    {
+        MidiAppend::inOrder (out, bytes, size, 0);
+
+        if (bypass)
+            thruNotes.track (bytes, size);
+    });
+
+    if (bypass)
+        for (const auto metadata : midiMessages)
+            thruNotes.track (metadata.data, metadata.numBytes);
+
+    // With nothing to add, the host's buffer is left exactly as it came.
+    if (! output.isEmpty())
+        output.prepend (midiMessages);
+}
+
+// The chord player hears the keys; its notes replace the host's MIDI.
+void VornorvelAudioProcessor::playChords (juce::MidiBuffer& midiMessages, int32_t elapsedMs, bool bankWasReplaced) noexcept
+{
+    auto& out = output.messages();
     player.ageQueue (elapsedMs);
     passAllNotesOff = false;
 

@@ -74,6 +74,8 @@ public:
 private:
     void makeCurrent (std::shared_ptr<orvel::ChordBank> bank, uint64_t code);
     void runBlock (int numSamples, juce::MidiBuffer& hostMidi, bool bypass) noexcept;
+    void passThrough (juce::MidiBuffer& hostMidi, bool bypass, bool bankWasReplaced) noexcept;
+    void playChords (juce::MidiBuffer& hostMidi, int32_t elapsedMs, bool bankWasReplaced) noexcept;
     void handleMidiMessage (const uint8_t* data, int size) noexcept;
     void addAllNotesOff (juce::MidiBuffer& buffer) noexcept;
     void stopPlayer (juce::MidiBuffer& buffer) noexcept;
