@@ -200,7 +200,7 @@ int main()
         {
             // Every block of a burst's strum window: the 40 blocks (427 ms) after the
             // burst, in which its strummed notes fall due.
-            Samples window;
+            Samples window, wholeWindows;
 
             for (int i = 0; i < repetitions / 4; ++i)
             {
@@ -208,14 +208,21 @@ int main()
                 pressAll();
                 process();
 
+                double total = 0.0;
+
                 for (int b = 0; b < 40; ++b)
                 {
                     midi.clear();
                     timeOnce (window, process);
+                    total += window.us.back();
                 }
+
+                wholeWindows.us.push_back (total);
             }
 
+            wholeWindows.allocations = window.allocations;
             results.push_back (window.summarise ("strum window: each of 40 blocks after it"));
+            results.push_back (wholeWindows.summarise ("strum window: the 40 blocks together"));
         }
 
         results.push_back (measure ("releasing 64 held chords", [&] { quiet(); pressAll(); process(); for (int i = 0; i < 20; ++i) { midi.clear(); process(); } releaseAll(); }, process));
