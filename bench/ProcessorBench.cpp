@@ -23,9 +23,43 @@ namespace
     struct Result
     {
         const char* name;
-        double meanUs, maxUs;
+        double meanUs, p99Us, maxUs;
         size_t allocations;
     };
+
+    struct Samples
+    {
+        std::vector<double> us;
+        size_t allocations = 0;
+
+        Result summarise (const char* name)
+        {
+            std::sort (us.begin(), us.end());
+            double total = 0.0;
+
+            for (auto u : us)
+                total += u;
+
+            const auto p99 = us[std::min (us.size() - 1, (size_t) ((double) us.size() * 0.99))];
+            return { name, total / (double) us.size(), p99, us.back(), allocations };
+        }
+    };
+
+    // Runs and times one call, counting its allocations.
+    void timeOnce (Samples& samples, const std::function<void()>& call)
+    {
+        double us = 0.0;
+
+        {
+            testing_support::CountAllocations counter;
+            const auto start = std::chrono::steady_clock::now();
+            call();
+            us = std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count();
+            samples.allocations += counter.allocations() + counter.frees();
+        }
+
+        samples.us.push_back (us);
+    }
 
     std::shared_ptr<orvel::ChordBank> makeBank (int numChords, int firstKey)
     {
@@ -49,48 +83,31 @@ namespace
     // call, outside the measurement.
     Result measure (const char* name, const std::function<void()>& prepare, const std::function<void()>& block)
     {
-        double total = 0.0, worst = 0.0;
-        size_t allocations = 0;
+        Samples samples;
 
         for (int i = 0; i < repetitions; ++i)
         {
             prepare();
-
-            testing_support::CountAllocations counter;
-            const auto start = std::chrono::steady_clock::now();
-            block();
-            const auto us = std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count();
-            allocations += counter.allocations() + counter.frees();
-
-            total += us;
-            worst = std::max (worst, us);
+            timeOnce (samples, block);
         }
 
-        return { name, total / repetitions, worst, allocations };
+        return samples.summarise (name);
     }
 
-    // For blocks too short to time one by one: times batches of 1000 calls.
+    // For blocks too short to time one by one: times batches of 1000 calls, each batch's
+    // mean one sample.
     Result measureBatched (const char* name, const std::function<void()>& block)
     {
         constexpr int batch = 1000;
-        double total = 0.0, worst = 0.0;
-        size_t allocations = 0;
+        Samples samples;
 
         for (int i = 0; i < repetitions / 10; ++i)
         {
-            testing_support::CountAllocations counter;
-            const auto start = std::chrono::steady_clock::now();
-
-            for (int j = 0; j < batch; ++j)
-                block();
-
-            const auto us = std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count() / batch;
-            allocations += counter.allocations() + counter.frees();
-            total += us;
-            worst = std::max (worst, us);
+            timeOnce (samples, [&] { for (int j = 0; j < batch; ++j) block(); });
+            samples.us.back() /= batch;
         }
 
-        return { name, total / (repetitions / 10), worst, allocations };
+        return samples.summarise (name);
     }
 }
 
@@ -124,7 +141,7 @@ int main()
 
         juce::AudioBuffer<float> audio (2, blockSize);
         juce::MidiBuffer midi;
-        midi.ensureSize (256 * 1024);   // a host's buffer, sized when the host prepared it
+        midi.ensureSize (2048);   // what JUCE's VST3 wrapper reserves for its buffer
 
         auto process = [&] { processor.processBlock (audio, midi); };
 
@@ -179,7 +196,35 @@ int main()
         };
 
         results.push_back (measure ("burst: 64 chords pressed in one block", [&] { quiet(); pressAll(); }, process));
-        results.push_back (measure ("strummed notes falling due, 64 held", [&] { midi.clear(); }, process));
+
+        {
+            // Every block of a burst's strum window: the 40 blocks (427 ms) after the
+            // burst, in which its strummed notes fall due.
+            Samples window, wholeWindows;
+
+            for (int i = 0; i < repetitions / 4; ++i)
+            {
+                quiet();
+                pressAll();
+                process();
+
+                double total = 0.0;
+
+                for (int b = 0; b < 40; ++b)
+                {
+                    midi.clear();
+                    timeOnce (window, process);
+                    total += window.us.back();
+                }
+
+                wholeWindows.us.push_back (total);
+            }
+
+            wholeWindows.allocations = window.allocations;
+            results.push_back (window.summarise ("strum window: each of 40 blocks after it"));
+            results.push_back (wholeWindows.summarise ("strum window: the 40 blocks together"));
+        }
+
         results.push_back (measure ("releasing 64 held chords", [&] { quiet(); pressAll(); process(); for (int i = 0; i < 20; ++i) { midi.clear(); process(); } releaseAll(); }, process));
 
         int next = 1;
@@ -192,19 +237,26 @@ int main()
 
     const double budgetUs = blockSize * 1.0e6 / sampleRate;
     std::printf ("processBlock, %d samples at %.0f Hz (real-time budget %.1f us), %d runs each\n\n", blockSize, sampleRate, budgetUs, repetitions);
-    std::printf ("%-42s %10s %10s %8s %12s\n", "scenario", "mean us", "max us", "budget", "allocations");
+    std::printf ("%-42s %10s %10s %10s %8s %12s\n", "scenario", "mean us", "p99 us", "max us", "budget", "allocations");
 
     for (const auto& r : results)
-        std::printf ("%-42s %10.2f %10.2f %7.3f%% %12zu\n", r.name, r.meanUs, r.maxUs, 100.0 * r.meanUs / budgetUs, r.allocations);
+        std::printf ("%-42s %10.2f %10.2f %10.2f %7.3f%% %12zu\n", r.name, r.meanUs, r.p99Us, r.maxUs, 100.0 * r.meanUs / budgetUs, r.allocations);
+
+    auto row = [&] (const char* prefix) -> const Result&
+    {
+        return *std::find_if (results.begin(), results.end(), [prefix] (const Result& r) { return juce::String (r.name).startsWith (prefix); });
+    };
 
     const auto& reference = results.front();
-    const auto& idle = results[2];
+    const auto& idle = row ("idle block");
+    const auto releaseToBurst = row ("releasing").meanUs / row ("burst").meanUs;
     std::printf ("\nidle block / clearing the buffer: %.2fx\n", idle.meanUs / reference.meanUs);
+    std::printf ("releasing 64 held chords / burst: %.2f (at most 0.20)\n", releaseToBurst);
 
     size_t totalAllocations = 0;
 
     for (size_t i = 1; i < results.size(); ++i)
         totalAllocations += results[i].allocations;
 
-    return totalAllocations == 0 ? 0 : 1;
+    return totalAllocations == 0 && releaseToBurst <= 0.2 ? 0 : 1;
 }

@@ -7,6 +7,10 @@
 
 // Key and note announcements handed from the audio thread to the message thread
 // through a single-producer, single-consumer ring with storage fixed up front.
+//
+// The producer writes announcements straight into the ring and makes them visible to
+// the consumer in one step with publish(), so a block that announces hundreds of notes
+// pays for the hand-over once.
 class AnnouncementQueue
 {
 public:
@@ -22,16 +26,32 @@ public:
     static constexpr int capacity = 8192;
 
     // Producer side (audio thread). Returns false, dropping the announcement, when the
-    // message thread has fallen this far behind.
+    // message thread has fallen this far behind. Seen by the consumer once published.
     bool push (Kind kind, uint8_t number, bool on) noexcept
     {
-        const auto scope = fifo.write (1);
+        if (staged == room)
+        {
+            // The free space from the last published announcement on.
+            fifo.prepareToWrite (capacity, start1, size1, start2, size2);
+            room = size1 + size2;
 
-        if (scope.blockSize1 + scope.blockSize2 == 0)
-            return false;
+            if (staged >= room)
+                return false;
+        }
 
-        items[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = { kind, number, on };
+        items[(size_t) (staged < size1 ? start1 + staged : start2 + staged - size1)] = { kind, number, on };
+        ++staged;
         return true;
+    }
+
+    // Producer side: hands everything pushed so far to the consumer.
+    void publish() noexcept
+    {
+        if (staged == 0)
+            return;
+
+        fifo.finishedWrite (staged);
+        staged = room = 0;
     }
 
     // Consumer side (message thread): calls fn for every waiting announcement, in order.
@@ -60,5 +80,10 @@ public:
 
 private:
     juce::AbstractFifo fifo { capacity };
+
+    // Producer side: pushed but not yet published, and where the free space lies.
+    int staged = 0, room = 0;
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+
     std::array<Announcement, (size_t) capacity> items {};
 };

@@ -184,24 +184,16 @@ void ChordPlayer::noteOff (uint8_t key) noexcept
 
     if (playedAsItself[key])
     {
-        // Queued after the key's own note-on, which is never withdrawn.
+        // Comes out after the key's own note-on, which is never withdrawn.
         playedAsItself[key] = false;
-        NoteEvent e { key, key, false, 1, 100, 0, false };
-        queue.merge (&e, 1);
+        queue.addNoteOffsDueNow (key, &key, 1, false);
         return;
     }
 
     // Note-ons of this key that have not sounded yet never will.
-    queue.removeIf ([key] (const NoteEvent& e) { return e.isNoteOn && e.triggerNote == key; });
-
-    NoteEvent batch[Chord::maxNotes];
-    const auto count = (size_t) letOutCount[key];
-
-    for (size_t i = 0; i < count; ++i)
-        batch[i] = { letOut[key][i], key, false, 1, 100, 0, false, true };
-
+    queue.withdraw (key);
+    queue.addNoteOffsDueNow (key, letOut[key], letOutCount[key], true);
     letOutCount[key] = 0;
-    queue.merge (batch, count);
 }
 
 void ChordPlayer::releaseAllKeys() noexcept
@@ -213,11 +205,11 @@ void ChordPlayer::releaseAllKeys() noexcept
 
 std::optional<NoteEvent> ChordPlayer::popDueEvent() noexcept
 {
-    while (! queue.isEmpty() && queue.front().msUntilDue <= 2)
-    {
-        const NoteEvent e = queue.front();
-        queue.popFront();
+    NoteEvent e;
 
+    // An event is due once 2 ms or less remain.
+    while (queue.popDue (2, e))
+    {
         if (e.cancelled)
             continue;
 
@@ -244,6 +236,8 @@ std::optional<NoteEvent> ChordPlayer::popDueEvent() noexcept
         return e;
     }
 
+    // The block's events are all out: hand its announcements over together.
+    announcements.publish();
     return std::nullopt;
 }
 
@@ -253,9 +247,24 @@ void ChordPlayer::ageQueue (int32_t elapsedMs) noexcept
 }
 
 //==============================================================================
-void ChordPlayer::resetForNewBank() noexcept
+void ChordPlayer::forgetKeys (bool announceReleases) noexcept
 {
     queue.clear();
+
+    for (int key = 0; key < 128; ++key)
+    {
+        if (keyDown[key] && announceReleases)
+            announce (AnnouncementQueue::Kind::triggerKey, (uint8_t) key, false);
+
+        keyDown[key] = false;
+        playedAsItself[key] = false;
+        letOutCount[key] = 0;
+    }
+}
+
+void ChordPlayer::resetForNewBank() noexcept
+{
+    forgetKeys (false);
 
     for (int note = 0; note < 128; ++note)
     {
@@ -263,11 +272,9 @@ void ChordPlayer::resetForNewBank() noexcept
             announce (AnnouncementQueue::Kind::outputNote, (uint8_t) note, false);
 
         soundingCount[note] = 0;
-        keyDown[note] = false;
-        playedAsItself[note] = false;
-        letOutCount[note] = 0;
     }
 
+    announcements.publish();
     allNotesOffPending.store (true, std::memory_order_release);
 }
 

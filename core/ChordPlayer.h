@@ -15,10 +15,12 @@
 #include <vector>
 
 // Turns trigger keys into timed chord notes. noteOn, noteOff, popDueEvent, ageQueue,
-// releaseAllKeys and takePendingBank run on the audio thread and never allocate, free or
-// wait. setChordBank may be called from any other thread; the new bank reaches the audio
-// thread at its next takePendingBank, and replaced banks are released on the setting
-// thread, never on the audio thread. Announcements are delivered on the message thread.
+// releaseAllKeys, silence and takePendingBank run on the audio thread and never allocate,
+// free or wait. setChordBank may be called from any other thread; the new bank reaches the
+// audio thread at its next takePendingBank, and replaced banks are released on the setting
+// thread, never on the audio thread. Announcements are delivered on the message thread;
+// those of a block's keys and notes are handed over once popDueEvent finds nothing more
+// due (and at once by silence and by a change of bank).
 class ChordPlayer : private juce::Timer
 {
 public:
@@ -39,6 +41,27 @@ public:
 
     // Releases every held trigger key, as if each had been let go.
     void releaseAllKeys() noexcept;
+
+    // Stops everything at once, for when the host bypasses or stops the plug-in: every
+    // held trigger key is let go, every pending event is dropped, and noteOff (uint8_t)
+    // is called for every note that sounds, which then no longer counts as sounding.
+    template <typename NoteOffFn>
+    void silence (NoteOffFn&& noteOff) noexcept
+    {
+        forgetKeys (true);
+
+        for (int note = 0; note < 128; ++note)
+        {
+            if (soundingCount[note] > 0)
+            {
+                soundingCount[note] = 0;
+                announce (AnnouncementQueue::Kind::outputNote, (uint8_t) note, false);
+                noteOff ((uint8_t) note);
+            }
+        }
+
+        announcements.publish();
+    }
 
     // Switches to the bank most recently given to setChordBank. A change of bank object
     // (to or from none included) drops the queue, zeroes the sounding counts, forgets the
@@ -85,6 +108,7 @@ private:
 
     void announce (AnnouncementQueue::Kind kind, uint8_t number, bool on) noexcept;
     void resetForNewBank() noexcept;
+    void forgetKeys (bool announceReleases) noexcept;
     void countChord() noexcept;
 
     //==== audio-thread state =============================================================

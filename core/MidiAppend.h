@@ -21,11 +21,4 @@ namespace MidiAppend
         buffer.data.addArray (static_cast<const uint8_t*> (header), (int) sizeof (header));
         buffer.data.addArray (bytes, size);
     }
-
-    // Makes dest hold exactly what source holds, reusing dest's storage.
-    inline void replaceContents (juce::MidiBuffer& dest, const juce::MidiBuffer& source) noexcept
-    {
-        dest.data.clearQuick();
-        dest.data.addArray (source.data.begin(), source.data.size());
-    }
 }

@@ -13,4 +13,5 @@ struct NoteEvent
     int32_t msUntilDue = 0;    // goes negative once the event is late
     bool cancelled = false;
     bool fromChord = false;    // a note of a chord, not a key played as itself
+    uint32_t sequence = 0;     // queueing order, set by the queue
 };

@@ -24,10 +24,9 @@ namespace
 
 VornorvelAudioProcessor::VornorvelAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      app (OrvelApp::getInstance())
+      app (OrvelApp::getInstance()),
+      output (outputMidiBytes)
 {
-    outputMidi.ensureSize (outputMidiBytes);
-
     // Stored playing settings may come from an edited file: keep them to the ranges
     // the controls offer before the player sees them.
     player.velocityLevel = (uint8_t) juce::jlimit (0, 127, (int) app.velocityLevel);
@@ -74,9 +73,22 @@ bool VornorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
+// The host stops and starts the plug-in around these (and may change the sample rate or
+// block size): the next block lets go of everything the last run left sounding or queued.
 void VornorvelAudioProcessor::prepareToPlay (double, int)
 {
-    outputMidi.ensureSize (outputMidiBytes);
+    output.prepare();
+    restartPending = true;
+}
+
+void VornorvelAudioProcessor::releaseResources()
+{
+    restartPending = true;
+}
+
+void VornorvelAudioProcessor::reset()
+{
+    restartPending = true;
 }
 
 juce::AudioProcessorEditor* VornorvelAudioProcessor::createEditor()
@@ -124,42 +136,110 @@ void VornorvelAudioProcessor::handleMidiMessage (const uint8_t* data, int size) 
     }
 }
 
+void VornorvelAudioProcessor::stopPlayer (juce::MidiBuffer& buffer) noexcept
+{
+    player.silence ([&buffer] (uint8_t note) { addShortMessage (buffer, 0x80, note, 100); });
+}
+
 void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    runBlock (buffer.getNumSamples(), midiMessages, false);
+}
+
+// While the host bypasses the plug-in, MIDI passes through. The chord player does not
+// hear the keys meanwhile, so when bypass begins it lets go of everything it plays.
+void VornorvelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    runBlock (buffer.getNumSamples(), midiMessages, true);
+}
+
+// One block, bypassed or not. What the last run, or the player before bypass, left
+// sounding is stopped first.
+void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMessages, bool bypass) noexcept
+{
+    output.beginBlock();
+    auto& out = output.messages();
+
+    // The host stopped the plug-in and started it again, perhaps at another rate: nothing
+    // of the last run goes on into this one.
+    if (restartPending.load (std::memory_order_relaxed) && restartPending.exchange (false))
+    {
+        blockClock.reset();
+        stopPlayer (out);
+    }
 
     const bool playing = player.takePendingBank();
     const bool bankWasReplaced = player.allNotesOffPending.load (std::memory_order_relaxed)
                                   && player.allNotesOffPending.exchange (false);
-    const auto elapsedMs = blockClock.advance (buffer.getNumSamples(), getSampleRate());
+    const auto elapsedMs = blockClock.advance (numSamples, getSampleRate());
 
-    if (! playing)
+    if (bypass != bypassed)
     {
-        // No bank: MIDI passes through. The notes of a bank that was just dropped are
-        // stopped first, and on-screen keyboard notes come out as themselves.
-        if (! bankWasReplaced && uiMidi.isEmpty())
-            return;
+        bypassed = bypass;
 
-        outputMidi.clear();
-
-        if (bankWasReplaced)
-            addAllNotesOff (outputMidi);
-
-        uiMidi.drain ([this] (const uint8_t* bytes, int size) { MidiAppend::inOrder (outputMidi, bytes, size, 0); });
-
-        for (const auto metadata : midiMessages)
-            MidiAppend::inOrder (outputMidi, metadata.data, metadata.numBytes, metadata.samplePosition);
-
-        MidiAppend::replaceContents (midiMessages, outputMidi);
-        return;
+        if (bypass)
+        {
+            stopPlayer (out);
+        }
+        else if (playing)
+        {
+            // The player takes the keys over again: the notes that were played through
+            // while bypassed would get no note-off from it.
+            thruNotes.endAll ([&out] (uint8_t channel, uint8_t note)
+            {
+                addShortMessage (out, (uint8_t) (0x80 | channel), note, 100);
+            });
+        }
+        else
+        {
+            thruNotes.clear();   // still passing through: their note-offs will follow them
+        }
     }
 
-    outputMidi.clear();
+    if (bypass || ! playing)
+        passThrough (midiMessages, bypass, bankWasReplaced);
+    else
+        playChords (midiMessages, elapsedMs, bankWasReplaced);
+}
 
-    if (player.getNumQueuedEvents() > 0)
-        player.ageQueue (elapsedMs);
+// MIDI passes through. The notes of a bank that was just dropped are stopped first, and
+// on-screen keyboard notes come out as themselves.
+void VornorvelAudioProcessor::passThrough (juce::MidiBuffer& midiMessages, bool bypass, bool bankWasReplaced) noexcept
+{
+    auto& out = output.messages();
 
+    if (bankWasReplaced)
+    {
+        addAllNotesOff (out);
+        thruNotes.clear();
+    }
+
+    uiMidi.drain ([this, &out, bypass] (const uint8_t* bytes, int size)
+    {
+        MidiAppend::inOrder (out, bytes, size, 0);
+
+        if (bypass)
+            thruNotes.track (bytes, size);
+    });
+
+    if (bypass)
+        for (const auto metadata : midiMessages)
+            thruNotes.track (metadata.data, metadata.numBytes);
+
+    // With nothing to add, the host's buffer is left exactly as it came.
+    if (! output.isEmpty())
+        output.prepend (midiMessages);
+}
+
+// The chord player hears the keys; its notes replace the host's MIDI.
+void VornorvelAudioProcessor::playChords (juce::MidiBuffer& midiMessages, int32_t elapsedMs, bool bankWasReplaced) noexcept
+{
+    auto& out = output.messages();
+    player.ageQueue (elapsedMs);
     passAllNotesOff = false;
 
     if (! uiMidi.isEmpty())
@@ -169,7 +249,7 @@ void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         handleMidiMessage (metadata.data, metadata.numBytes);
 
     if (bankWasReplaced || passAllNotesOff)
-        addAllNotesOff (outputMidi);
+        addAllNotesOff (out);
 
     while (const auto event = player.popDueEvent())
     {
@@ -179,15 +259,15 @@ void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         // A note that another chord already holds is struck again: end it first.
         if (event->isNoteOn && player.getSoundingCount (note) > 1)
-            addShortMessage (outputMidi, (uint8_t) (0x80 | channelBits), note, velocity);
+            addShortMessage (out, (uint8_t) (0x80 | channelBits), note, velocity);
 
-        addShortMessage (outputMidi, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
+        addShortMessage (out, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
     }
 
-    if (outputMidi.isEmpty() && midiMessages.isEmpty())
+    if (output.isEmpty() && midiMessages.isEmpty())
         return;
 
-    MidiAppend::replaceContents (midiMessages, outputMidi);
+    output.replace (midiMessages);
 }
 
 //==============================================================================

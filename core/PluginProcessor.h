@@ -2,7 +2,9 @@
 
 #include "BlockClock.h"
 #include "ChordPlayer.h"
+#include "HostMidiOutput.h"
 #include "OrvelBroadcaster.h"
+#include "ThruNotes.h"
 #include "UiMidiQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,9 +28,12 @@ public:
 
     const juce::String getName() const override { return "VornOrvel"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override {}
+    void releaseResources() override;
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
@@ -68,19 +73,33 @@ public:
 
 private:
     void makeCurrent (std::shared_ptr<orvel::ChordBank> bank, uint64_t code);
+    void runBlock (int numSamples, juce::MidiBuffer& hostMidi, bool bypass) noexcept;
+    void passThrough (juce::MidiBuffer& hostMidi, bool bypass, bool bankWasReplaced) noexcept;
+    void playChords (juce::MidiBuffer& hostMidi, int32_t elapsedMs, bool bankWasReplaced) noexcept;
     void handleMidiMessage (const uint8_t* data, int size) noexcept;
     void addAllNotesOff (juce::MidiBuffer& buffer) noexcept;
+    void stopPlayer (juce::MidiBuffer& buffer) noexcept;
 
     mutable juce::CriticalSection selectionLock;
     std::shared_ptr<orvel::ChordBank> currentBank;
     std::atomic<uint64_t> bankStateCode { 0 };
 
-    juce::MidiBuffer outputMidi;
+    HostMidiOutput output;
     UiMidiQueue uiMidi;
     BlockClock blockClock;
 
+    // Set when the host stops the plug-in or prepares it again; the next block starts
+    // the player afresh.
+    std::atomic<bool> restartPending { false };
+
+    //==== audio thread ===================================================================
     // Set by handleMidiMessage when the host asks every note to stop.
     bool passAllNotesOff = false;
+
+    // Whether the last block was bypassed, and the notes that passed through while
+    // bypassed and still sound.
+    bool bypassed = false;
+    ThruNotes thruNotes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornorvelAudioProcessor)
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace testing_support
 {
 
@@ -32,7 +34,7 @@ HostedPlugin::HostedPlugin (double sampleRate, int blockSize)
 }
 
 HostedPlugin::HostedPlugin (const juce::String& bundlePath, double sampleRate, int blockSize)
-    : rate (sampleRate), block (blockSize)
+    : bundle (bundlePath), rate (sampleRate), block (blockSize)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -79,17 +81,63 @@ juce::MidiBuffer HostedPlugin::processBlock (const juce::MidiBuffer& input, int 
         instance->prepareToPlay (rate, block);
     }
 
+    fillAudio (numSamples);
+    juce::MidiBuffer midi (input);
+
+    if (bypassed)
+        instance->processBlockBypassed (audio, midi);
+    else
+        instance->processBlock (audio, midi);
+
+    return midi;
+}
+
+void HostedPlugin::processInPlace (juce::MidiBuffer& midi)
+{
+    fillAudio (block);
+
+    if (bypassed)
+        instance->processBlockBypassed (audio, midi);
+    else
+        instance->processBlock (audio, midi);
+}
+
+void HostedPlugin::fillAudio (int numSamples)
+{
     const int channels = juce::jmax (1, instance->getTotalNumOutputChannels());
-    audio.setSize (channels, numSamples);
+    audio.setSize (channels, numSamples, false, false, true);
 
     // Fill with noise so that a plug-in that leaves the buffer alone is caught.
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < numSamples; ++i)
             audio.setSample (c, i, 0.25f);
+}
 
-    juce::MidiBuffer midi (input);
-    instance->processBlock (audio, midi);
-    return midi;
+void HostedPlugin::restart (double newSampleRate, int newBlockSize)
+{
+    rate = newSampleRate;
+    block = newBlockSize;
+    instance->releaseResources();
+    instance->prepareToPlay (rate, block);
+}
+
+const void* HostedPlugin::getModuleAddress() const
+{
+    for (const auto& library : juce::File (bundle).getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
+    {
+        // Already loaded by the host: this only looks it up.
+        if (auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD))
+        {
+            auto* address = dlsym (handle, "GetPluginFactory");
+            dlclose (handle);
+
+            if (address != nullptr)
+                return address;
+        }
+    }
+
+    ADD_FAILURE() << "the plug-in's library is not loaded from " << bundle;
+    return nullptr;
 }
 
 juce::MemoryBlock HostedPlugin::getPluginState()

@@ -33,6 +33,22 @@ public:
     // Runs a block at a given size (the instance is prepared for it first if needed).
     juce::MidiBuffer processBlock (const juce::MidiBuffer& input, int numSamples);
 
+    // Runs one block on a buffer the caller keeps from block to block, as a host does; the
+    // plug-in's MIDI replaces its contents.
+    void processInPlace (juce::MidiBuffer& midi);
+
+    // Blocks run from now on go through the host's bypass (JUCE's processBlockBypassed,
+    // which sets the plug-in's VST3 bypass parameter) until it is turned off again.
+    void setBypassed (bool shouldBypass) { bypassed = shouldBypass; }
+
+    // Stops the plug-in as a host does when it stops processing (releaseResources) and
+    // starts it again at the given rate and block size (prepareToPlay).
+    void restart (double newSampleRate, int newBlockSize);
+
+    // An address inside the loaded plug-in's own code, for counting its allocations
+    // apart from the host's.
+    const void* getModuleAddress() const;
+
     // The plug-in's own state as the host stores it (JUCE's VST3 wrapper appends a private
     // trailer of its own, which is left out here).
     juce::MemoryBlock getPluginState();
@@ -47,10 +63,14 @@ public:
     int getBlockSize() const { return block; }
 
 private:
+    void fillAudio (int numSamples);
+
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::AudioBuffer<float> audio;
+    juce::String bundle;
     double rate;
     int block;
+    bool bypassed = false;
 };
 
 // A MIDI buffer of messages all at sample 0.

@@ -61,6 +61,23 @@ juce::String settingsWithHistoryAndPacks (const juce::String& extraTopLevelJson)
     return text;
 }
 
+juce::String burstHistoryJson()
+{
+    juce::StringArray chords, map;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        chords.add ("{\"name\": \"B" + juce::String (i) + "\", \"notes\": ["
+                    + juce::String (36 + (i * 5) % 60) + ", " + juce::String (36 + (i * 5 + 4) % 60) + ", "
+                    + juce::String (36 + (i * 5 + 8) % 60) + ", " + juce::String (36 + (i * 5 + 12) % 60) + ", "
+                    + juce::String (36 + (i * 5 + 16) % 60) + ", " + juce::String (36 + (i * 5 + 20) % 60) + ", "
+                    + juce::String (36 + (i * 5 + 24) % 60) + "], \"favorited\": false, \"transpose\": 0}");
+        map.add ("\"" + juce::String (40 + i) + "\": " + juce::String (i));
+    }
+
+    return "\"chordBankHistory\": [" + entryJson (0, "Burst", chords.joinIntoString (", "), map.joinIntoString (", ")) + "]";
+}
+
 juce::File writeSettingsFile (const juce::File& home, const juce::String& text)
 {
     auto file = home.getChildFile (".config/vorn-orvel/data.json");

@@ -16,6 +16,11 @@ namespace testing_support
 // Playing settings: velocity level 90, no humanize, strum 20 ms upwards.
 juce::String settingsWithHistoryAndPacks (const juce::String& extraTopLevelJson = {});
 
+// A "chordBankHistory" member for the settings above (as extra JSON) with one bank,
+// "Burst": 64 chords of seven notes between 36 and 95 on keys 40 to 103, most notes
+// shared by several chords.
+juce::String burstHistoryJson();
+
 // Writes the text into the settings file under the given home folder, creating folders.
 juce::File writeSettingsFile (const juce::File& home, const juce::String& text);
 

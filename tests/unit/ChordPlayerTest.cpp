@@ -54,6 +54,14 @@ namespace
 
     using Notes = std::vector<std::string>;
 
+    // The events a player has yet to let out, in due order.
+    std::vector<NoteEvent> queuedIn (const ChordPlayer& p)
+    {
+        std::vector<NoteEvent> out;
+        p.getQueue().forEach ([&] (const NoteEvent& e) { out.push_back (e); });
+        return out;
+    }
+
     constexpr uint8_t chordKey = 48;     // C4 E4 G4 in most tests
     constexpr uint8_t freeKey = 30;      // triggers no chord
 
@@ -98,15 +106,7 @@ namespace
             player.allNotesOffPending = false;
         }
 
-        std::vector<NoteEvent> queued() const
-        {
-            std::vector<NoteEvent> out;
-
-            for (size_t i = 0; i < player.getQueue().size(); ++i)
-                out.push_back (player.getQueue()[i]);
-
-            return out;
-        }
+        std::vector<NoteEvent> queued() const { return queuedIn (player); }
 
         // Presses the key, returns what it queued, and withdraws it again (its note-ons
         // have not been let out, so nothing stays queued).
@@ -209,12 +209,7 @@ TEST_F (ChordPlayerTest, StrumDirectionsOrderSuccessiveChords)
         for (size_t i = 0; i < c.chords.size(); ++i)
         {
             fresh.noteOn (chordKey);
-            std::vector<NoteEvent> events;
-
-            for (size_t e = 0; e < fresh.getQueue().size(); ++e)
-                events.push_back (fresh.getQueue()[e]);
-
-            played.push_back (describe (events));
+            played.push_back (describe (queuedIn (fresh)));
             fresh.noteOff (chordKey);
         }
 
@@ -578,6 +573,42 @@ TEST_F (ChordPlayerTest, ReleaseAllKeysLetsGoOfEveryHeldKey)
     play ([&] { player.noteOn (chordKey); player.noteOn (freeKey); });
     EXPECT_EQ (play ([&] { player.releaseAllKeys(); }), (Notes { "-30", "-60", "-64" }));
     EXPECT_EQ (play ([&] { player.releaseAllKeys(); }), Notes {});
+}
+
+TEST_F (ChordPlayerTest, SilenceEndsWhatSoundsDropsTheStrumAndForgetsTheKeys)
+{
+    use (bankWith ({ { chordKey, { 60, 64, 67 } }, { 50, { 64 } } }));
+    player.strumDelayMs = 20;
+    play ([&] { player.noteOn (50); player.noteOn (chordKey); player.noteOn (freeKey); });
+
+    std::vector<std::pair<int, bool>> heard;
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool down) { heard.emplace_back (k, down); });
+    auto notes = player.outputNoteEvents.subscribe ([&] (uint8_t n, bool on) { heard.emplace_back (1000 + n, on); });
+    player.deliverAnnouncements();
+    heard.clear();
+
+    // 64 sounds for key 50; the chord's own 64 and 67 are still to come.
+    std::vector<int> ended;
+    EXPECT_EQ (play ([&] { player.silence ([&] (uint8_t n) { ended.push_back (n); }); }), Notes {});
+    EXPECT_EQ (ended, (std::vector<int> { 30, 60, 64 }));
+
+    player.deliverAnnouncements();
+    EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 30, false }, { 48, false }, { 50, false },
+                                                            { 1030, false }, { 1060, false }, { 1064, false } }));
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (play(), Notes {});
+
+    for (int n = 0; n < 128; ++n)
+        EXPECT_EQ (player.getSoundingCount ((uint8_t) n), 0);
+
+    // The keys were let go: their releases send nothing, and a new press plays in full.
+    EXPECT_EQ (play ([&] { player.noteOff (chordKey); player.noteOff (50); player.noteOff (freeKey); }), Notes {});
+    EXPECT_EQ (play ([&] { player.noteOn (chordKey); }), (Notes { "+60" }));
+    play();
+    EXPECT_EQ (play(), (Notes { "+64" }));
+    play();
+    EXPECT_EQ (play(), (Notes { "+67" }));
 }
 
 TEST_F (ChordPlayerTest, KeysBeyondTheTriggerMapNeverWrap)

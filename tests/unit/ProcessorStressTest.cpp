@@ -1,44 +1,21 @@
 #include "core/OrvelApp.h"
 #include "core/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <thread>
 
 using namespace testing_support;
 
-namespace
-{
-    // What a synthesizer behind the plug-in would hold down.
-    struct Receiver
-    {
-        std::set<int> sounding;
-
-        void take (const juce::MidiBuffer& midi)
-        {
-            for (const auto metadata : midi)
-            {
-                const auto m = metadata.getMessage();
-
-                if (m.isNoteOn())
-                    sounding.insert (m.getNoteNumber());
-                else if (m.isNoteOff())
-                    sounding.erase (m.getNoteNumber());
-                else if (m.isAllNotesOff() || m.isAllSoundOff())
-                    sounding.clear();
-            }
-        }
-    };
-}
-
-// The audio thread plays while every other thread that may touch the processor does so
-// at the same time: bank selections from the user interface, state restores from the
-// host, on-screen keyboard notes, the playing controls, and transpositions and
-// favourites of the chords being played. Built with ThreadSanitizer in CI.
+// The audio thread plays, now and then bypassed, while every other thread that may touch
+// the processor does so at the same time: bank selections from the user interface, state
+// restores and stops of processing from the host, on-screen keyboard notes, the playing
+// controls, and transpositions and favourites of the chords being played. Built with
+// ThreadSanitizer in CI.
 TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNoteHanging)
 {
     writeSettingsFile (juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})), settingsWithHistoryAndPacks());
@@ -50,7 +27,7 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
     std::atomic<bool> stop { false };
     std::atomic<size_t> audioAllocations { 0 };
     std::atomic<int> blocks { 0 };
-    Receiver receiver;
+    MidiReceiver receiver;
 
     juce::AudioBuffer<float> audio (2, 64);
     juce::MidiBuffer hostMidi;
@@ -59,9 +36,13 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
     std::thread audioThread ([&]
     {
         juce::Random random (1);
+        bool bypassed = false;
 
         while (! stop)
         {
+            if (random.nextInt (40) == 0)
+                bypassed = ! bypassed;
+
             hostMidi.clear();
 
             for (int i = random.nextInt (4); --i >= 0;)
@@ -76,7 +57,12 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
 
             {
                 CountAllocations counter;
-                processor.processBlock (audio, hostMidi);
+
+                if (bypassed)
+                    processor.processBlockBypassed (audio, hostMidi);
+                else
+                    processor.processBlock (audio, hostMidi);
+
                 audioAllocations += counter.allocations() + counter.frees();
             }
 
@@ -109,6 +95,12 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
             processor.setStateInformation (code, 8);
             juce::MemoryBlock saved;
             processor.getStateInformation (saved);
+
+            // The host stops processing for a moment (JUCE's VST3 wrapper resets the
+            // plug-in then).
+            if (random.nextInt (10) == 0)
+                processor.reset();
+
             std::this_thread::sleep_for (std::chrono::microseconds (300));
         }
     });
@@ -191,6 +183,6 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
         receiver.take (hostMidi);
     }
 
-    EXPECT_TRUE (receiver.sounding.empty()) << receiver.sounding.size() << " notes left sounding";
+    EXPECT_TRUE (receiver.isSilent()) << "left sounding: " << receiver.describeSounding().joinIntoString (", ");
     pumpMessages (50);
 }

@@ -3,6 +3,7 @@
 #include "core/StartupTask.h"
 #include "support/AllocationCounter.h"
 #include "support/HostedPlugin.h"
+#include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -39,6 +40,18 @@ namespace
             const int n = samples < 0 ? blockSize : samples;
             audio.setSize (2, n, false, false, true);
             processor.processBlock (audio, hostMidi);
+            return describeMidi (hostMidi);
+        }
+
+        // A block while the host bypasses the plug-in.
+        juce::StringArray bypassed (std::initializer_list<juce::MidiMessage> messages = {})
+        {
+            hostMidi.clear();
+
+            for (const auto& m : messages)
+                hostMidi.addEvent (m, 0);
+
+            processor.processBlockBypassed (audio, hostMidi);
             return describeMidi (hostMidi);
         }
 
@@ -264,6 +277,171 @@ TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)
     EXPECT_EQ (runCounted ({}), 0u);
     d.processor.selectPackBank (1, 1);
     EXPECT_EQ (runCounted ({ juce::MidiMessage::allNotesOff (1) }), 0u);
+
+    auto bypassedCounted = [&] (std::initializer_list<juce::MidiMessage> messages)
+    {
+        d.hostMidi.clear();
+
+        for (const auto& m : messages)
+            d.hostMidi.addEvent (m, 0);
+
+        CountAllocations counter;
+        d.processor.processBlockBypassed (d.audio, d.hostMidi);
+        return counter.allocations() + counter.frees();
+    };
+
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOn (1, 48, (uint8_t) 9) }), 0u);
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 61, (uint8_t) 9));
+    EXPECT_EQ (bypassedCounted ({ juce::MidiMessage::noteOn (1, 50, (uint8_t) 9) }), 0u);   // bypass begins
+    EXPECT_EQ (bypassedCounted ({ juce::MidiMessage::noteOn (1, 51, (uint8_t) 9) }), 0u);
+    EXPECT_EQ (runCounted ({}), 0u);                                                        // bypass ends
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOn (1, 48, (uint8_t) 9) }), 0u);
+    d.processor.releaseResources();
+    d.processor.prepareToPlay (44100.0, 256);
+    EXPECT_EQ (runCounted ({}), 0u);                                                        // started again
+
     d.processor.setStateInformation ("\0\0\0\0\0\0\0\0", 8);
     EXPECT_EQ (runCounted ({}), 0u);                                                        // to no bank
+}
+
+TEST (Processor, AHostBufferAsSmallAsJucesWrapperReservesTakesABurstWithoutAllocating)
+{
+    useFixture ("\"strumDelayMs\": 0, " + burstHistoryJson());
+    Driven d;
+    d.processor.selectHistoryBank (0);
+
+    // What JUCE's VST3 wrapper reserves for its buffer.
+    d.hostMidi = juce::MidiBuffer();
+    d.hostMidi.ensureSize (2048);
+
+    MidiReceiver instrument;
+    size_t allocations = 0;
+
+    auto run = [&] (bool press, bool release)
+    {
+        d.hostMidi.clear();
+
+        for (int key = 40; key < 104; ++key)
+        {
+            if (press)
+                d.hostMidi.addEvent (juce::MidiMessage::noteOn (1, key, (uint8_t) 100), 0);
+            else if (release)
+                d.hostMidi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+        }
+
+        {
+            CountAllocations counter;
+            d.processor.processBlock (d.audio, d.hostMidi);
+            allocations += counter.allocations() + counter.frees();
+        }
+
+        instrument.take (d.hostMidi);
+    };
+
+    run (false, false);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        run (true, false);
+        int noteOns = 0;
+
+        for (const auto metadata : d.hostMidi)
+            noteOns += metadata.getMessage().isNoteOn() ? 1 : 0;
+
+        EXPECT_EQ (noteOns, 64 * 7);
+        EXPECT_GT (d.hostMidi.data.size(), 6 * 1024);   // with the notes struck again
+
+        run (false, true);
+        EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+    }
+
+    EXPECT_EQ (allocations, 0u);
+}
+
+TEST (Processor, HugeSysExPassesThroughWithoutAllocating)
+{
+    useFixture();
+    Driven d;
+    d.processor.player.strumDelayMs = 0;
+
+    // A MIDI buffer event holds at most 64 KB: three of the largest, more than anything
+    // the processor reserves.
+    const std::vector<uint8_t> bytes (65000, 0x11);
+    const auto sysex = juce::MidiMessage::createSysExMessage (bytes.data(), (int) bytes.size());
+
+    auto runWithSysEx = [&] (bool bypass)
+    {
+        d.hostMidi.clear();
+
+        for (int i = 0; i < 3; ++i)
+            d.hostMidi.addEvent (sysex, 7 + i);
+
+        CountAllocations counter;
+
+        if (bypass)
+            d.processor.processBlockBypassed (d.audio, d.hostMidi);
+        else
+            d.processor.processBlock (d.audio, d.hostMidi);
+
+        return counter.allocations() + counter.frees();
+    };
+
+    auto onlyTheSysEx = [&]
+    {
+        int n = 0;
+
+        for (const auto metadata : d.hostMidi)
+            if (metadata.numBytes != sysex.getRawDataSize() || metadata.samplePosition != 7 + n++)
+                return false;
+
+        return n == 3;
+    };
+
+    // No bank: with nothing to add the host's buffer goes back as it came.
+    EXPECT_EQ (runWithSysEx (false), 0u);
+    EXPECT_TRUE (onlyTheSysEx());
+
+    // A note of the on-screen keyboard does not fit beside it: it waits for the next block.
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 50, (uint8_t) 70));
+    EXPECT_EQ (runWithSysEx (false), 0u);
+    EXPECT_TRUE (onlyTheSysEx());
+    EXPECT_EQ (d.run(), (juce::StringArray { "on 50 v70 ch1 @0" }));
+
+    // With a bank the SysEx is dropped, as all MIDI but notes is.
+    d.processor.selectHistoryBank (0);
+    EXPECT_EQ (runWithSysEx (false), 0u);
+    EXPECT_EQ (describeMidi (d.hostMidi), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+
+    // Bypass beginning with a chord held: its note-offs follow the SysEx a block later.
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }).size(), 3);
+    EXPECT_EQ (runWithSysEx (true), 0u);
+    EXPECT_TRUE (onlyTheSysEx());
+    EXPECT_EQ (d.bypassed(), (juce::StringArray { "off 60 v100 ch1 @0", "off 64 v100 ch1 @0", "off 67 v100 ch1 @0" }));
+    EXPECT_EQ (runWithSysEx (true), 0u);
+    EXPECT_TRUE (onlyTheSysEx());
+}
+
+TEST (Processor, WhileBypassedOnScreenNotesPassAsThemselvesAndEndWhenThePlayerTakesOver)
+{
+    useFixture();
+    Driven d;
+    d.processor.player.strumDelayMs = 0;
+    d.processor.selectHistoryBank (0);
+    d.run();
+
+    d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 60, (uint8_t) 70));
+    EXPECT_EQ (d.bypassed ({ juce::MidiMessage::noteOn (2, 64, (uint8_t) 80) }),
+               (juce::StringArray { "on 60 v70 ch1 @0", "on 64 v80 ch2 @0" }));
+
+    // A bank chosen meanwhile stops everything at once.
+    d.processor.selectHistoryBank (2);
+    EXPECT_EQ (d.bypassed(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (d.bypassed ({ juce::MidiMessage::noteOn (3, 62, (uint8_t) 90) }), (juce::StringArray { "on 62 v90 ch3 @0" }));
+
+    // Bypass ends: the notes that went through and still sound are ended, the keys are
+    // the player's again.
+    EXPECT_EQ (d.run(), (juce::StringArray { "off 62 v100 ch3 @0" }));
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOff (3, 62) }), none);
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }),     // "Second": A minor
+               (juce::StringArray { "on 57 v90 ch1 @0", "on 60 v90 ch1 @0", "on 64 v90 ch1 @0" }));
 }
