@@ -4,6 +4,8 @@
 
 #include "VornOrvelResources.h"
 
+#include <cmath>
+
 namespace
 {
     const juce::Colour grey (0xff9f9f9f);
@@ -26,6 +28,24 @@ namespace
         link.setButtonText (text);
         link.setColour (juce::HyperlinkButton::textColourId, colour);
         link.setURL (page);
+    }
+
+    int textWidthOf (const juce::Label& label)
+    {
+        return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+    }
+
+    int textRoomOf (const juce::Label& label)
+    {
+        return label.getWidth() - label.getBorderSize().getLeftAndRight();
+    }
+
+    // A label squeezes a line that is too long down to this share of its width before it
+    // cuts it off.
+    float squeezeOf (const juce::Label& label)
+    {
+        const auto own = label.getMinimumHorizontalScale();
+        return own > 0.0f ? own : juce::Font::getDefaultMinimumHorizontalScaleFactor();
     }
 
     void setUpEditor (juce::TextEditor& editor, const juce::String& id)
@@ -52,7 +72,7 @@ OnlineUnlockForm::OnlineUnlockForm()
     setUpLabel (poweredByLabel, TRANS ("Powered by "), 20.0f, grey);
     setUpLink (makerLink, "Vorn", grey, WebPages::sitePage());
     setUpLabel (greetingLabel, TRANS ("Hi, hello"), 28.0f, juce::Colour (0xffa9c1ff));
-    setUpLabel (taglineLabel, TRANS ("Orvel your next big idea with AI. \nLog in to get started."), 26.0f, juce::Colours::white);
+    setUpLabel (taglineLabel, TRANS ("Orvel your next big idea with AI. \nLog in to get started."), taglineFontHeight, juce::Colours::white);
     setUpLabel (emailCaption, TRANS ("Email/Username"), 19.0f);
     setUpLabel (passwordCaption, TRANS ("Password"), 19.0f);
 
@@ -138,6 +158,23 @@ void OnlineUnlockForm::resized()
     layOutChildren();
 }
 
+void OnlineUnlockForm::fitTaglineFont()
+{
+    // Two lines fill the tagline's height: a translation whose lines are too long for
+    // its width would wrap into more lines than show, so it is set smaller instead.
+    const juce::Font full (taglineFontHeight);
+    const auto room = (float) textRoomOf (taglineLabel) - 1.0f;
+    auto widest = 0.0f;
+
+    for (const auto& line : juce::StringArray::fromLines (taglineLabel.getText()))
+        widest = juce::jmax (widest, full.getStringWidthFloat (line.trimEnd()));
+
+    const auto height = (widest > room && room > 0.0f) ? taglineFontHeight * room / widest : taglineFontHeight;
+
+    if (std::abs (taglineLabel.getFont().getHeight() - height) > 0.01f)
+        taglineLabel.setFont (juce::Font (height));
+}
+
 void OnlineUnlockForm::layOutChildren()
 {
     panelShape.clear();
@@ -158,12 +195,22 @@ void OnlineUnlockForm::layOutChildren()
     poweredByLabel.setBounds (versionLabel.getX() - 78, versionLabel.getBottom(), 85, 25);
     makerLink.setBounds (poweredByLabel.getRight(), poweredByLabel.getY() - 2, 38, 28);
 
+    // A translation that would be cut off even squeezed gets the room it needs, to the
+    // left, so that it still ends at the maker's name.
+    if ((float) textWidthOf (poweredByLabel) * squeezeOf (poweredByLabel) > (float) textRoomOf (poweredByLabel))
+        poweredByLabel.setBounds (poweredByLabel.getBounds().withLeft (poweredByLabel.getRight() - textWidthOf (poweredByLabel)
+                                                                       - poweredByLabel.getBorderSize().getLeftAndRight()));
+
     inner.removeFromTop (30);
     greetingLabel.setBounds (labelArea (inner.removeFromTop (20)));
-    waveImageView.setBounds (greetingLabel.getX() + 88, greetingLabel.getY() - 4, 22, 22);
+
+    // The wave follows the greeting; a greeting that reaches its place pushes it on.
+    const auto greetingEnd = greetingLabel.getX() + greetingLabel.getBorderSize().getLeft() + textWidthOf (greetingLabel);
+    waveImageView.setBounds (juce::jmax (greetingLabel.getX() + 88, greetingEnd + 6), greetingLabel.getY() - 4, 22, 22);
 
     inner.removeFromTop (20);
     taglineLabel.setBounds (labelArea (inner.removeFromTop (50)));
+    fitTaglineFont();
 
     inner.removeFromTop (30);
     emailCaption.setBounds (labelArea (inner.removeFromTop (25)).withHeight (20));

@@ -46,7 +46,10 @@ public:
     WebPageLink createAccountLink;
 
 private:
+    static constexpr float taglineFontHeight = 26.0f;
+
     void layOutChildren();
+    void fitTaglineFont();
 
     juce::Path panelShape;
 
