@@ -491,51 +491,77 @@ TEST (IconButtonLook, TooLongTextEndsInAnEllipsis)
 //==============================================================================
 TEST (ButtonLookPictures, SheetOfEveryButtonStyle)
 {
+    // Each button in its look, sized from its text the way its page sizes it.
     writePictures ("button-styles", []
     {
-        auto sheet = std::make_unique<PageFrame> (560, 480);
-        int y = 10;
+        auto sheet = std::make_unique<PageFrame> (830, 430);
+        int x = 10, y = 10, rowHeight = 0;
 
-        const auto addText = [&] (const juce::String& id, const juce::String& text, int x, int w, int h, bool enabled = true)
+        const auto place = [&] (std::unique_ptr<juce::Button> button, int w, int h)
         {
-            auto button = makeTextButton (id, TRANS (text), w, h);
-            button->setEnabled (enabled);
+            if (x + w > 820)
+            {
+                x = 10;
+                y += rowHeight + 12;
+                rowHeight = 0;
+            }
+
             sheet->show (std::move (button), { x, y, w, h });
+            x += w + 14;
+            rowHeight = juce::jmax (rowHeight, h);
         };
 
-        addText ("loginButton", "Login", 10, 260, 50);
-        addText ("startSession", "Start new session", 290, 220, 30);
-        y += 60;
-        addText ("yesButton", "Buy credits", 10, 200, 38);
-        addText ("dismissButton", "Got it!", 220, 200, 38);
-        y += 50;
-        addText ("modifyButton", "Submit", 10, 110, 35);
-        addText ("", "Generate", 130, 110, 35, false);
-        addText ("resetButton", "Reset", 260, 80, 25);
-        addText ("viewHistoryButton", "View history", 350, 120, 25);
-        y += 50;
-        addText ("examplePromptsButton", "Need inspiration?", 10, 200, 25);
-        y += 40;
+        const auto newRow = [&] { x = 10000; };
 
-        const auto addIcon = [&] (IconButtonSetUp setUp, int x, int w, int h)
+        const auto text = [&] (const juce::String& id, const juce::String& caption, int w, int h, bool enabled = true)
         {
-            setUp.text = TRANS (setUp.text);
-            sheet->show (makeIconButton (setUp, w, h), { x, y, w, h });
+            auto button = makeTextButton (id, TRANS (caption), w, h);
+            button->setEnabled (enabled);
+            place (std::move (button), w, h);
         };
 
-        addIcon ({ "settingsButton", "Settings" }, 10, 120, 30);
-        addIcon ({ "closeButton", "Close" }, 150, 90, 34);
-        addIcon ({ "closeButtonToast", "" }, 260, 40, 30);
-        addIcon ({ "backButton", "Back to Packs" }, 320, 200, 30);
-        y += 45;
-        addIcon ({ "favoriteButton", "Favorite chord" }, 10, 200, 34);
-        addIcon ({ "favoriteButton", "Unfavorite chord", true }, 230, 200, 34);
-        y += 45;
-        addIcon ({ "chordLibraryButton", "Chord Library" }, 10, 170, 34);
-        addIcon ({ "", "Refresh", false, "refresh", "text" }, 200, 120, 30);
-        y += 45;
-        addIcon ({ "generatedChordsButton", "Generated Chords" }, 10, 250, 40);
-        addIcon ({ "generatedChordsButton", "Generated Chords", true }, 280, 250, 40);
+        // A text button whose width follows its text: (measured width at 19 + margin).
+        const auto measured = [&] (const juce::String& id, const juce::String& caption, int margin, int h)
+        {
+            OrvelTextButton probe;
+            probe.setTextAndMeasure (TRANS (caption));
+            text (id, caption, probe.textWidth + margin, h);
+        };
+
+        const auto icon = [&] (IconButtonSetUp setUp, int margin, int h, int fixedWidth = 0)
+        {
+            auto button = makeIconButton (setUp, 10, h);
+            button->setTextAndMeasure (TRANS (setUp.text));
+            const auto w = fixedWidth > 0 ? fixedWidth : button->textWidth + margin;
+            button->setSize (w, h);
+            place (std::move (button), w, h);
+        };
+
+        text ("loginButton", "Login", 425, 50);
+        measured ("startSession", "Start new session", 45, 30);
+        newRow();
+        text ("yesButton", "Buy credits", 207, 38);
+        text ("dismissButton", "Got it!", 207, 38);
+        text ("modifyButton", "Submit", 110, 35);
+        text ("", "Generate", 110, 35, false);
+        newRow();
+        measured ("resetButton", "Reset", 10, 16);
+        measured ("viewHistoryButton", "View history", 9, 25);
+        measured ("examplePromptsButton", "Need inspiration?", 9, 25);
+        measured ("modifyButton", "Update Available", 22, 28);
+        newRow();
+        icon ({ "settingsButton", "Settings" }, 46, 20);
+        icon ({ "closeButton", "Close" }, 36, 30);
+        icon ({ "closeButtonToast", "" }, 0, 30, 30);
+        icon ({ "", "Refresh", false, "refresh", "text" }, 36, 25);
+        icon ({ "backButton", "Back to Packs" }, 0, 40, 300);
+        newRow();
+        icon ({ "favoriteButton", "Favorite chord" }, 51, 33);
+        icon ({ "favoriteButton", "Unfavorite chord", true }, 51, 33);
+        icon ({ "chordLibraryButton", "Chord library" }, 36, 25);
+        newRow();
+        icon ({ "generatedChordsButton", "Generated Chords" }, 0, 85, 200);
+        icon ({ "generatedChordsButton", "Generated Chords", true }, 0, 85, 200);
 
         return sheet;
     });

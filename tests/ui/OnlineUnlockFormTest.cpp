@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace testing_support;
 
 namespace
@@ -103,11 +105,122 @@ TEST (LoginForm, PanelIsCentredOnTheAreaItIsGiven)
     {
         SCOPED_TRACE (describe (given).toStdString());
         PageFrame editor (830, 733);
-        auto& form = editor.show (std::make_unique<OnlineUnlockForm>(), given);
+
+        // Texts short enough for every font, so that nothing needs more room than the
+        // layout gives (see the tests below for those that do).
+        auto made = std::make_unique<OnlineUnlockForm>();
+        made->greetingLabel.setText ("Hi", juce::dontSendNotification);
+        made->poweredByLabel.setText ("By ", juce::dontSendNotification);
+        auto& form = editor.show (std::move (made), given);
 
         EXPECT_EQ (form.getBounds(), juce::Rectangle<int> (topLeft.x, topLeft.y, 525, 671));
         EXPECT_TRUE (placedAsTable (formLayout (form)));
     }
+}
+
+TEST (LoginForm, WaveFollowsAGreetingThatReachesItsPlace)
+{
+    const juce::String greetings[] { "Hi", "Hi, hello", juce::String::fromUTF8 ("\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf"),
+                                     "A much longer greeting than the layout expected" };
+
+    for (const auto& greeting : greetings)
+    {
+        SCOPED_TRACE (greeting.toStdString());
+        OnlineUnlockForm form;
+        form.greetingLabel.setText (greeting, juce::dontSendNotification);
+        form.setBounds (0, 0, 830, 733);
+
+        const auto textEnd = 45 + 5 + (int) std::ceil (form.greetingLabel.getFont().getStringWidthFloat (greeting));
+        EXPECT_EQ (form.waveImageView.getBounds(), juce::Rectangle<int> (juce::jmax (133, textEnd + 6), 151, 22, 22));
+
+        // Nothing of the greeting lies under the wave.
+        form.waveImageView.setVisible (false);
+        const auto image = renderComponent (form);
+        const auto ink = inkBounds (image, form.greetingLabel.getBounds(), black, 60);
+        EXPECT_LT (ink.getRight(), form.waveImageView.getX());
+    }
+}
+
+TEST (LoginForm, PoweredByThatWouldBeCutGrowsToTheLeftAndStillMeetsTheMakerLink)
+{
+    for (const juce::String text : { "By ", "Powered by ", "Con la tecnolog\xc3\xad" "a de ", "Entwickelt von " })
+    {
+        SCOPED_TRACE (text.toStdString());
+        OnlineUnlockForm form;
+        form.poweredByLabel.setText (juce::String::fromUTF8 (text.toRawUTF8()), juce::dontSendNotification);
+        form.setBounds (0, 0, 830, 733);
+
+        const auto& label = form.poweredByLabel;
+        const auto width = (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+        const bool fitsSqueezed = (float) width * juce::Font::getDefaultMinimumHorizontalScaleFactor() <= 75.0f;
+
+        EXPECT_EQ (label.getBounds(), fitsSqueezed ? juce::Rectangle<int> (352, 94, 85, 25)
+                                                   : juce::Rectangle<int> (437 - width - 10, 94, width + 10, 25));
+        EXPECT_EQ (form.makerLink.getBounds(), juce::Rectangle<int> (437, 92, 38, 28));
+    }
+}
+
+TEST (LoginForm, TaglineWhoseLinesAreTooWideIsSetSmallerToKeepTwoLines)
+{
+    for (const juce::String text : { "Short\nLines", "Orvel your next big idea with AI. \nLog in to get started.",
+                                     "A first line much wider than the tagline label could ever show at full size\nand a second" })
+    {
+        SCOPED_TRACE (text.toStdString());
+        OnlineUnlockForm form;
+        form.taglineLabel.setText (text, juce::dontSendNotification);
+        form.setBounds (0, 0, 830, 733);
+
+        const auto font = form.taglineLabel.getFont();
+        float widestAtFullSize = 0.0f, widest = 0.0f;
+
+        for (const auto& line : juce::StringArray::fromLines (text))
+        {
+            widestAtFullSize = juce::jmax (widestAtFullSize, juce::Font (26.0f).getStringWidthFloat (line.trimEnd()));
+            widest = juce::jmax (widest, font.getStringWidthFloat (line.trimEnd()));
+        }
+
+        if (widestAtFullSize <= 424.0f)
+            EXPECT_EQ (font.getHeight(), 26.0f);
+        else
+            EXPECT_LT (font.getHeight(), 26.0f);
+
+        EXPECT_LE (widest, 424.5f);
+
+        // Both lines show whole: the ink stays inside the label.
+        const auto image = renderComponent (form);
+        const auto area = form.taglineLabel.getBounds();
+        EXPECT_FALSE (inkBounds (image, area.expanded (0, 12), black, 60).isEmpty());
+        EXPECT_FALSE (hasInk (image, { area.getX(), area.getY() - 12, area.getWidth(), 11 }, black, 60)) << "cut at the top";
+    }
+}
+
+TEST (LoginForm, LinkTextTooWideForItsBoxIsSetSmallerNotCut)
+{
+    const auto linkInk = [] (WebPageLink& link)
+    {
+        juce::Image image (juce::Image::ARGB, link.getWidth(), link.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (black);
+        link.paintEntireComponent (g, false);
+        return image;
+    };
+
+    WebPageLink fits ("Forgot password", WebPages::sitePage ("/forgot-password"));
+    fits.setColour (juce::HyperlinkButton::textColourId, yellow);
+    fits.setSize (400, 30);
+    EXPECT_EQ (fits.getFontToDraw().getHeight(), 21.0f);
+
+    WebPageLink tooWide ("A link text far too wide for its small box", WebPages::sitePage());
+    tooWide.setColour (juce::HyperlinkButton::textColourId, yellow);
+    tooWide.setSize (170, 30);
+    EXPECT_LT (tooWide.getFontToDraw().getHeight(), 21.0f);
+    EXPECT_LE (tooWide.getFontToDraw().getStringWidthFloat (tooWide.getButtonText()), 168.5f);
+
+    // All of it is drawn: it ends in a letter, not in an ellipsis.
+    const auto image = linkInk (tooWide);
+    const auto ink = inkBounds (image, image.getBounds(), black, 60);
+    EXPECT_GE (ink.getRight(), 160);
+    EXPECT_LE (ink.getX(), 4);
 }
 
 TEST (LoginForm, ChildrenStackInTheirOrderAndTheErrorLineStartsHidden)
