@@ -146,7 +146,8 @@ void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
 {
     const auto& id = button.getComponentID();
 
-    auto colour = button.findColour (juce::TextButton::textColourOnId);
+    // The button's own colour, else its parents', else the table's, whatever the toggle state.
+    auto colour = button.findColour (juce::TextButton::textColourOnId, true);
 
     if (id == "startSession" || id == "dismissButton")
         colour = white;

@@ -252,6 +252,22 @@ TEST (TextButtonLook, OwnColoursOfAButtonWinOverTheTable)
     EXPECT_LE (nearestColourDistance (image, { 30, 0, 60, 40 }, juce::Colour (0xffff00ff)), 12);
 }
 
+TEST (TextButtonLook, TextColourOfAParentReachesAButtonWithoutItsOwn)
+{
+    juce::Component parent;
+    parent.setLookAndFeel (CustomLookAndFeel::getInstance());
+    parent.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffff00ff));
+    parent.setSize (120, 40);
+
+    juce::TextButton button ("Go");
+    parent.addAndMakeVisible (button);
+    button.setBounds (0, 0, 120, 40);
+    const auto image = renderComponent (button, backdrop);
+
+    EXPECT_LE (nearestColourDistance (image, { 30, 0, 60, 40 }, juce::Colour (0xffff00ff)), 12);
+    parent.setLookAndFeel (nullptr);
+}
+
 TEST (TextButtonLook, TooLongTextEndsInAnEllipsis)
 {
     // Tall buttons, so that the rows of the text lie between the rounded corners.
