@@ -2,7 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// The addresses of the chord service and the maker's web site.
+// The addresses of the chord service, the maker's web site and the two outside pages
+// the window links to (community invite, survey).
 //
 // They are not part of the shared-code library: each program that links it also links
 // one definition of these functions. The plug-in and the test programs link
@@ -19,4 +20,10 @@ namespace ServiceAddresses
 
     // The maker's web site.
     juce::String site();
+
+    // The community chat invite.
+    juce::String community();
+
+    // The survey that earns credits.
+    juce::String survey();
 }

@@ -8,4 +8,6 @@ namespace ServiceAddresses
     juce::String accountService() { return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_TEST_ACCOUNT_URL", {}); }
     juce::String chordApi()       { return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_TEST_API_URL", {}); }
     juce::String site()           { return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_TEST_SITE_URL", {}); }
+    juce::String community()      { return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_TEST_COMMUNITY_URL", {}); }
+    juce::String survey()         { return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_TEST_SURVEY_URL", {}); }
 }

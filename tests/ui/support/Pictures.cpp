@@ -1,0 +1,78 @@
+#include "Pictures.h"
+#include "core/Languages.h"
+#include "core/OrvelApp.h"
+
+namespace testing_support
+{
+
+juce::StringArray pictureLanguages()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("VORNORVEL_UI_PICTURES", {}) != "all")
+        return { "en" };
+
+    juce::StringArray codes;
+
+    for (const auto& language : languages)
+        codes.add (language.code);
+
+    return codes;
+}
+
+juce::File picturesFolder()
+{
+    return juce::File (VORNORVEL_UI_PICTURES_DIR);
+}
+
+juce::File writePicture (const juce::String& name, juce::Component& component, juce::Colour background)
+{
+    auto code = OrvelApp::getInstance().lang;
+
+    if (code.isEmpty())
+        code = "en";
+
+    const auto file = picturesFolder().getChildFile (code).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+
+    const auto image = renderComponent (component, background);
+    juce::PNGImageFormat png;
+    juce::MemoryOutputStream data;
+
+    if (! png.writeImageToStream (image, data) || ! file.replaceWithData (data.getData(), data.getDataSize()))
+        ADD_FAILURE() << "could not write " << file.getFullPathName();
+
+    return file;
+}
+
+juce::Array<juce::File> writePictures (const juce::String& name,
+                                       const std::function<std::unique_ptr<juce::Component>()>& build,
+                                       juce::Colour background)
+{
+    juce::Array<juce::File> written;
+
+    for (const auto& code : pictureLanguages())
+    {
+        const ScopedLanguage language (code);
+        const auto component = build();
+        written.add (writePicture (name, *component, background));
+    }
+
+    return written;
+}
+
+ScopedLanguage::ScopedLanguage (const juce::String& code)
+{
+    OrvelApp::getInstance().setLanguage (code);
+}
+
+ScopedLanguage::~ScopedLanguage()
+{
+    OrvelApp::getInstance().setLanguage ("en");
+}
+
+PageFrame::PageFrame (int width, int height, juce::Colour backgroundColour)
+    : background (backgroundColour)
+{
+    setSize (width, height);
+}
+
+} // namespace testing_support

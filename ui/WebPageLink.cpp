@@ -1,0 +1,44 @@
+#include "WebPageLink.h"
+#include "WebPages.h"
+
+WebPageLink::WebPageLink (const juce::String& linkText, const juce::URL& page)
+    : juce::HyperlinkButton (linkText, page)
+{
+}
+
+void WebPageLink::clicked()
+{
+    WebPages::openWebPage (getURL());
+}
+
+void WebPageLink::clicked (const juce::ModifierKeys&)
+{
+    clicked();
+}
+
+juce::Font WebPageLink::getFontToDraw() const
+{
+    // The framework's link font: underlined, 0.7 of the link's height.
+    const juce::Font linkFont ((float) getHeight() * 0.7f, juce::Font::underlined);
+    const auto room = (float) (getWidth() - 2);
+    const auto width = linkFont.getStringWidthFloat (getButtonText());
+
+    if (width <= room || room <= 0.0f)
+        return linkFont;
+
+    return linkFont.withHeight (linkFont.getHeight() * room / width);
+}
+
+void WebPageLink::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto colour = findColour (textColourId);
+
+    if (isEnabled())
+        g.setColour (highlighted ? colour.darker (down ? 1.3f : 0.4f) : colour);
+    else
+        g.setColour (colour.withMultipliedAlpha (0.4f));
+
+    g.setFont (getFontToDraw());
+    g.drawText (getButtonText(), getLocalBounds().reduced (1, 0),
+                getJustificationType().getOnlyHorizontalFlags() | juce::Justification::verticallyCentred, true);
+}
