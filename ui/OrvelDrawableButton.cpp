@@ -1,10 +1,13 @@
 #include "OrvelDrawableButton.h"
+#include "CustomLookAndFeel.h"
 
 #include <cmath>
 
 OrvelDrawableButton::OrvelDrawableButton()
     : juce::DrawableButton ({}, juce::DrawableButton::ImageFitted)
 {
+    // Widths are measured in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
 }
 
 void OrvelDrawableButton::setTextAndMeasure (const juce::String& newText)

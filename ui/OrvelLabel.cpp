@@ -1,10 +1,13 @@
 #include "OrvelLabel.h"
+#include "CustomLookAndFeel.h"
 
 #include <cmath>
 
 OrvelLabel::OrvelLabel()
     : juce::Label ({}, {})
 {
+    // Widths are measured in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
 }
 
 void OrvelLabel::setTextAndMeasure (const juce::String& text)

@@ -1,10 +1,13 @@
 #include "OrvelTextButton.h"
+#include "CustomLookAndFeel.h"
 
 #include <cmath>
 
 OrvelTextButton::OrvelTextButton()
     : juce::TextButton (juce::String())
 {
+    // Widths are measured in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
 }
 
 void OrvelTextButton::setTextAndMeasure (const juce::String& newText)
