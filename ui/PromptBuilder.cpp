@@ -28,6 +28,19 @@ namespace
     {
         return juce::jmin (height, juce::jmax (pageHeight - top, 0));
     }
+
+    int textWidthOf (const juce::Label& label)
+    {
+        return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+    }
+
+    // A label squeezes a line that is too long down to this share of its width before it
+    // cuts it off.
+    float squeezeOf (const juce::Label& label)
+    {
+        const auto own = label.getMinimumHorizontalScale();
+        return own > 0.0f ? own : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    }
 }
 
 PromptBuilder::PromptBuilder (VornorvelAudioProcessor& p)
@@ -146,6 +159,7 @@ void PromptBuilder::generateChords()
     {
         errorLabel.setText (TRANS ("No prompt was provided"), juce::dontSendNotification);
         errorLabel.setVisible (true);
+        resized();
         return;
     }
 
@@ -213,8 +227,22 @@ void PromptBuilder::resized()
 
     const auto t = (int) std::ceil (juce::Font (19.0f).getStringWidthFloat (inspirationButton.getButtonText()));
     inspirationButton.setBounds (30, 459, t + 9, fit (459, 25, height));
-    errorLabel.setBounds ((w - 50) / 2 - 50, 459, 150, fit (459, 25, height));
     generateButton.setBounds (w - 50 - 80, 459, 110, fit (459, 35, height));
+
+    // A translation that would be cut off even squeezed gets the room it needs, on both
+    // sides, as far as the buttons beside it allow.
+    auto errorArea = juce::Rectangle<int> ((w - 50) / 2 - 50, 459, 150, fit (459, 25, height));
+    const auto border = errorLabel.getBorderSize().getLeftAndRight();
+
+    if ((float) textWidthOf (errorLabel) * squeezeOf (errorLabel) > (float) (errorArea.getWidth() - border))
+    {
+        const auto centre = errorArea.getCentreX();
+        const auto room = 2 * juce::jmin (centre - inspirationButton.getRight(), generateButton.getX() - centre) - 20;
+        const auto needed = textWidthOf (errorLabel) + border;
+        errorArea = errorArea.withSizeKeepingCentre (juce::jmax (errorArea.getWidth(), juce::jmin (needed, room)), errorArea.getHeight());
+    }
+
+    errorLabel.setBounds (errorArea);
 
     const auto footerHeight = juce::jmin (height, 30);
     footer.setBounds (0, height - footerHeight, width, footerHeight);

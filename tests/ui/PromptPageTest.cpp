@@ -1,3 +1,4 @@
+#include "core/Languages.h"
 #include "core/OrvelApp.h"
 #include "core/PluginProcessor.h"
 #include "ui/CustomLookAndFeel.h"
@@ -161,6 +162,35 @@ TEST (PromptPage, AnEmptyPromptStaysOnThePageWithItsError)
     PromptBuilder germanPage (plugin.processor());
     germanPage.generateChords();
     EXPECT_EQ (germanPage.errorLabel.getText(), "Kein Prompt eingegeben");
+}
+
+TEST (PromptPage, TheErrorLineIsNeverCutOffInAnyLanguage)
+{
+    PluginWithFakeService plugin;
+    ASSERT_TRUE (plugin.start (settingsWithHistoryAndPacks (signedIn (token))));
+
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE (language.code);
+        const ScopedLanguage scoped (language.code);
+        EditorFrame frame (plugin.processor());
+        auto& label = frame.page.errorLabel;
+        frame.page.generateChords();
+
+        // Centred where the table puts the line, 150 wide unless the text needs more.
+        EXPECT_EQ (label.getBounds().getCentreX(), 410);
+        EXPECT_EQ (label.getY(), 459);
+        EXPECT_GE (label.getWidth(), 150);
+
+        const auto room = (float) (label.getWidth() - label.getBorderSize().getLeftAndRight());
+        EXPECT_LE ((float) textWidth19 (label.getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room);
+
+        if (label.getWidth() > 150)
+            EXPECT_LE ((float) textWidth19 (label.getText()), room);
+
+        EXPECT_LT (frame.page.inspirationButton.getRight(), label.getX());
+        EXPECT_LT (label.getRight(), frame.page.generateButton.getX());
+    }
 }
 
 TEST (PromptPage, APromptGoesToTheMainPageAndItsBankBecomesCurrent)
