@@ -63,8 +63,11 @@ public:
     //==== session actions ================================================================
     bool isLoggedIn();
     LoginResponse login (const juce::String& email, const juce::String& password);
-    void generateNewSession (const juce::String& prompt, std::function<void (bool)> done);
-    void modifyChords (const juce::String& prompt, std::shared_ptr<orvel::ChordBank> bank, std::function<void (bool)> done);
+    // Both return whether the request went to the service. A request refused before it
+    // was sent (nobody signed in, no bank to modify, another request running) returns
+    // false, having already called `done` with false.
+    bool generateNewSession (const juce::String& prompt, std::function<void (bool)> done);
+    bool modifyChords (const juce::String& prompt, std::shared_ptr<orvel::ChordBank> bank, std::function<void (bool)> done);
     void handleChordBankResponse (ChordBankResponse response, std::function<void (bool)> done, std::shared_ptr<orvel::ChordBank> previousBank);
     void carryFavourites (ChordBankResponse& response, const std::shared_ptr<orvel::ChordBank>& previousBank);
 

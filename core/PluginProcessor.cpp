@@ -23,8 +23,13 @@ namespace
 }
 
 VornorvelAudioProcessor::VornorvelAudioProcessor()
+    : VornorvelAudioProcessor (OrvelApp::getInstance())
+{
+}
+
+VornorvelAudioProcessor::VornorvelAudioProcessor (OrvelApp& appToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      app (OrvelApp::getInstance()),
+      app (appToUse),
       output (outputMidiBytes)
 {
     // Stored playing settings may come from an edited file: keep them to the ranges

@@ -23,7 +23,14 @@ class OrvelApp;
 class VornorvelAudioProcessor : public juce::AudioProcessor
 {
 public:
+    // Works with the process-wide OrvelApp.
     VornorvelAudioProcessor();
+
+    // Works with the given application object instead: its settings, history and
+    // session actions (tests give one that talks to a loopback service). The start-up
+    // task still reports to the process-wide one.
+    explicit VornorvelAudioProcessor (OrvelApp& application);
+
     ~VornorvelAudioProcessor() override;
 
     const juce::String getName() const override { return "VornOrvel"; }

@@ -54,8 +54,10 @@ public:
     // The sign-in; blocks the calling thread until the reply or the time limits.
     LoginResponse login (const juce::String& email, const juce::String& password);
 
-    void startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback);
-    void modify (juce::String sessionId, juce::String prompt, BankCallback callback);
+    // Both return whether the request went on its way to the service: false when the
+    // busy guard refused it or its worker could not start (the callback has the refusal).
+    bool startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback);
+    bool modify (juce::String sessionId, juce::String prompt, BankCallback callback);
 
     // The busy guard of the session requests: answers the callback with status 4 or 3
     // and returns false when a request may not start; otherwise marks the client busy
@@ -80,8 +82,8 @@ public:
 private:
     // Runs a new-session or modify request on a worker: posts to path with the session
     // body, turns the reply into a result with `outcome` and answers the callback on the
-    // message thread.
-    void runSessionRequest (const char* threadName, const juce::String& path,
+    // message thread. Returns whether the worker started.
+    bool runSessionRequest (const char* threadName, const juce::String& path,
                             const std::shared_ptr<orvel::ChordBank>& seed, const juce::String& prompt,
                             BankCallback callback, std::function<ChordBankResponse (const RequestResult&)> outcome);
 

@@ -36,29 +36,31 @@ APIClient::BankCallback OrvelApp::bankResultHandler (std::function<void (bool)> 
     });
 }
 
-void OrvelApp::generateNewSession (const juce::String& prompt, std::function<void (bool)> done)
+bool OrvelApp::generateNewSession (const juce::String& prompt, std::function<void (bool)> done)
 {
     if (! isLoggedIn())
     {
         if (done)
             done (false);
 
-        return;
+        return false;
     }
 
     generatingChanged.emit (true);
     errorChanged.emit ({ false, {} });
 
-    api.startSessionFromChordBank (prompt, nullptr, bankResultHandler (std::move (done), nullptr));
+    return api.startSessionFromChordBank (prompt, nullptr, bankResultHandler (std::move (done), nullptr));
 }
 
-void OrvelApp::modifyChords (const juce::String& prompt, std::shared_ptr<orvel::ChordBank> bank,
+bool OrvelApp::modifyChords (const juce::String& prompt, std::shared_ptr<orvel::ChordBank> bank,
                              std::function<void (bool)> done)
 {
     const auto finish = [&done]
     {
         if (done)
             done (false);
+
+        return false;
     };
 
     if (! isLoggedIn())
@@ -79,7 +81,7 @@ void OrvelApp::modifyChords (const juce::String& prompt, std::shared_ptr<orvel::
     // A bank from a chord pack has no session of the service: its modification starts a
     // new session seeded with it.
     if (bank->fromPack)
-        api.startSessionFromChordBank (prompt, bank, bankResultHandler (std::move (done), bank));
-    else
-        api.modify (bank->sessionId, prompt, bankResultHandler (std::move (done), bank));
+        return api.startSessionFromChordBank (prompt, bank, bankResultHandler (std::move (done), bank));
+
+    return api.modify (bank->sessionId, prompt, bankResultHandler (std::move (done), bank));
 }

@@ -85,7 +85,7 @@ bool APIClient::checkCanRequest (const BankCallback& callback)
     return true;
 }
 
-void APIClient::runSessionRequest (const char* threadName, const juce::String& path,
+bool APIClient::runSessionRequest (const char* threadName, const juce::String& path,
                                    const std::shared_ptr<orvel::ChordBank>& seed, const juce::String& prompt,
                                    BankCallback callback, std::function<ChordBankResponse (const RequestResult&)> outcome)
 {
@@ -108,14 +108,16 @@ void APIClient::runSessionRequest (const char* threadName, const juce::String& p
         requestInProgress = false;
         postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
     }
+
+    return launched;
 }
 
-void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
+bool APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
 {
     if (! checkCanRequest (callback))
-        return;
+        return false;
 
-    runSessionRequest ("Orvel new session", "/sessions", seed, prompt, std::move (callback),
+    return runSessionRequest ("Orvel new session", "/sessions", seed, prompt, std::move (callback),
                        [prompt, seed] (const RequestResult& r) -> ChordBankResponse
     {
         if (! r.opened)
@@ -142,13 +144,13 @@ void APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<
     });
 }
 
-void APIClient::modify (juce::String sessionId, juce::String prompt, BankCallback callback)
+bool APIClient::modify (juce::String sessionId, juce::String prompt, BankCallback callback)
 {
     if (! checkCanRequest (callback))
-        return;
+        return false;
 
     // The modified bank is named after the prompt and mapped from key 60.
-    runSessionRequest ("Orvel modify", "/sessions/" + sessionId, nullptr, prompt, std::move (callback),
+    return runSessionRequest ("Orvel modify", "/sessions/" + sessionId, nullptr, prompt, std::move (callback),
                        [prompt] (const RequestResult& r) -> ChordBankResponse
     {
         if (! r.opened)

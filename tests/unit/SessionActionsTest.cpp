@@ -428,3 +428,31 @@ TEST (SessionActions, AResultPostedJustBeforeTheAppIsDestroyedIsDropped)
 
     EXPECT_EQ (*done, 0);
 }
+
+TEST (SessionActions, ActionsTellWhetherTheirRequestWasSent)
+{
+    AppWithFakeService env;
+    ASSERT_TRUE (env.start (settingsWithHistoryAndPacks (signedIn (token))));
+    env.service.reply ("POST", "/api/sessions", 200, threeChords, 600);
+    env.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
+
+    AppEventLog log (*env.app);
+    EXPECT_TRUE (env.app->generateNewSession ("first", log.done()));
+
+    // Refused before they leave: another request runs, no bank, a bank without session.
+    EXPECT_FALSE (env.app->generateNewSession ("second", log.done()));
+    EXPECT_FALSE (env.app->modifyChords ("third", storedBank (*env.app, 0), log.done()));
+    EXPECT_FALSE (env.app->modifyChords ("p", nullptr, log.done()));
+    EXPECT_FALSE (env.app->modifyChords ("p", std::make_shared<orvel::ChordBank> ("no session", ""), log.done()));
+    EXPECT_EQ (log.numDone(), 4);
+
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 5; }, 10000));
+    EXPECT_TRUE (env.app->modifyChords ("fourth", storedBank (*env.app, 0), log.done()));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 6; }, 10000));
+
+    // Nobody signed in.
+    env.app->setApiToken ({});
+    EXPECT_FALSE (env.app->generateNewSession ("p", log.done()));
+    EXPECT_FALSE (env.app->modifyChords ("p", storedBank (*env.app, 0), log.done()));
+    EXPECT_EQ (env.service.requests().size(), 2u);
+}

@@ -1,0 +1,89 @@
+#include "NeedMoreCreditsComponent.h"
+#include "CustomLookAndFeel.h"
+#include "PanelLook.h"
+#include "PopupRows.h"
+#include "WebPages.h"
+
+namespace
+{
+    const juce::Colour yellow (0xfff9cc04);
+    const juce::Colour white (0xffffffff);
+
+    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
+    {
+        label.setText (text, juce::dontSendNotification);
+        label.setFont (juce::Font (fontHeight));
+        label.setColour (juce::Label::textColourId, colour);
+        label.setJustificationType (juce::Justification::centred);
+    }
+
+    void setUpLink (WebPageLink& link, const juce::String& text, const juce::URL& page)
+    {
+        link.setButtonText (text);
+        link.setColour (juce::HyperlinkButton::textColourId, yellow);
+        link.setURL (page);
+    }
+
+    void setUpButton (juce::TextButton& button, const juce::String& text, const juce::String& id)
+    {
+        auto* customLookAndFeel = CustomLookAndFeel::getInstance();
+
+        if (&button.getLookAndFeel() != customLookAndFeel)
+            button.setLookAndFeel (customLookAndFeel);
+
+        button.setButtonText (text);
+        button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        button.setComponentID (id);
+    }
+}
+
+NeedMoreCreditsComponent::NeedMoreCreditsComponent()
+{
+    setUpLabel (title, TRANS ("Need More Credits?"), 24.0f, yellow);
+    setUpLabel (buyLabel, TRANS ("You can buy more credits on our website"), 19.0f, white);
+    setUpLabel (freeLabel, TRANS ("Or you can earn credits for free"), 19.0f, white);
+    setUpLink (surveyLink, TRANS ("Fill out this survey to earn 15 credits"), WebPages::survey());
+    setUpLink (referralLink, TRANS ("Invite friends with your referral link to earn 10 credits each"),
+               WebPages::sitePage ("/account-overview"));
+
+    setUpButton (closeButton, TRANS ("Close"), "dismissButton");
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+
+    setUpButton (buyButton, TRANS ("Buy credits"), "yesButton");
+    buyButton.onClick = [] { WebPages::openWebPage (WebPages::sitePage ("/orvel#plans")); };
+
+    addAndMakeVisible (title);
+    addAndMakeVisible (buyLabel);
+    addAndMakeVisible (buyButton);
+    addAndMakeVisible (freeLabel);
+    addAndMakeVisible (surveyLink);
+    addAndMakeVisible (referralLink);
+    addAndMakeVisible (closeButton);
+}
+
+NeedMoreCreditsComponent::~NeedMoreCreditsComponent()
+{
+    closeButton.setLookAndFeel (nullptr);
+    buyButton.setLookAndFeel (nullptr);
+}
+
+void NeedMoreCreditsComponent::paint (juce::Graphics& g)
+{
+    paintPanel (g, PanelLook::black, getWidth(), getHeight());
+}
+
+void NeedMoreCreditsComponent::resized()
+{
+    PopupRows rows (getWidth(), getHeight(), 30);
+    title.setBounds (rows.title());
+    buyLabel.setBounds (rows.row (15, 20));
+    buyButton.setBounds (rows.halfRow (15, 38));
+    freeLabel.setBounds (rows.row (25, 20));
+    surveyLink.setBounds (rows.row (15, 25));
+    referralLink.setBounds (rows.row (15, 25));
+    closeButton.setBounds (rows.halfRow (25, 38));
+}

@@ -1,0 +1,154 @@
+#include "OverlayComponent.h"
+#include "ChordInspirationComponent.h"
+#include "ChordLibrary.h"
+#include "CustomLookAndFeel.h"
+#include "GeneratingComponent.h"
+#include "NeedMoreCreditsComponent.h"
+#include "NewChordInspirationComponent.h"
+#include "UpdateAvailableComponent.h"
+#include "ViewHistoryComponent.h"
+
+OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
+    : processor (p),
+      closeButton (TRANS ("Close"), juce::DrawableButton::ImageFitted)
+{
+}
+
+OverlayComponent::~OverlayComponent()
+{
+    closeButton.setLookAndFeel (nullptr);
+}
+
+juce::Rectangle<int> OverlayComponent::popupSize (Popup p)
+{
+    switch (p)
+    {
+        case Popup::chordLibrary:        return { 830, 733 };
+        case Popup::chordInspiration:    return { ChordInspirationComponent::popupWidth, ChordInspirationComponent::popupHeight };
+        case Popup::newChordInspiration: return { NewChordInspirationComponent::popupWidth, NewChordInspirationComponent::popupHeight };
+        case Popup::generating:          return { GeneratingComponent::popupWidth, GeneratingComponent::popupHeight };
+        case Popup::viewHistory:         return { 680, 560 };
+        case Popup::updateAvailable:     return { UpdateAvailableComponent::popupWidth, UpdateAvailableComponent::popupHeight };
+        case Popup::needMoreCredits:     return { NeedMoreCreditsComponent::popupWidth, NeedMoreCreditsComponent::popupHeight };
+    }
+
+    return {};
+}
+
+std::unique_ptr<PopupComponent> OverlayComponent::createPopup (Popup p)
+{
+    switch (p)
+    {
+        case Popup::chordLibrary:        return std::make_unique<orvel::ChordLibrary> (processor);
+        case Popup::chordInspiration:    return std::make_unique<ChordInspirationComponent>();
+        case Popup::newChordInspiration: return std::make_unique<NewChordInspirationComponent>();
+        case Popup::generating:          return std::make_unique<GeneratingComponent>();
+        case Popup::viewHistory:         return std::make_unique<ViewHistoryComponent> (processor);
+        case Popup::updateAvailable:     return std::make_unique<UpdateAvailableComponent>();
+        case Popup::needMoreCredits:     return std::make_unique<NeedMoreCreditsComponent>();
+    }
+
+    return {};
+}
+
+void OverlayComponent::showPopup (Popup p)
+{
+    popup = p;
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        removeChildComponent (i);
+
+    // The previous popup goes only once the new one stands.
+    if (auto fresh = createPopup (p))
+    {
+        std::swap (content, fresh);
+        content->setOnClose ([this]
+        {
+            if (onClose)
+                onClose();
+        });
+    }
+
+    if (content != nullptr)
+        addAndMakeVisible (*content);
+
+    renderCloseButton();
+    resized();
+}
+
+void OverlayComponent::renderCloseButton()
+{
+    closeButton.setButtonText (TRANS ("Close"));
+
+    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
+
+    if (&closeButton.getLookAndFeel() != customLookAndFeel)
+        closeButton.setLookAndFeel (customLookAndFeel);
+
+    closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    closeButton.setComponentID ("closeButton");
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+
+    addAndMakeVisible (closeButton);
+}
+
+void OverlayComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xcc000000));
+}
+
+void OverlayComponent::resized()
+{
+    const auto size = popupSize (popup);
+
+    if (size.isEmpty())
+        return;
+
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto cx = (width - size.getWidth()) / 2;
+    const auto cy = (height - size.getHeight()) / 2;
+
+    if (content != nullptr)
+        content->setBounds (cx, cy, size.getWidth(), size.getHeight());
+
+    // Every popup but the chord library shows the cross alone. The generating notice
+    // offers no close button: taking it off while its request runs would leave the page
+    // usable for a second request that can only be refused.
+    closeButton.setVisible (popup != Popup::generating);
+
+    switch (popup)
+    {
+        case Popup::chordLibrary:
+            closeButton.setBounds (width - 85, 19, 80, 30);
+            break;
+
+        case Popup::chordInspiration:
+        case Popup::newChordInspiration:
+            closeButton.setBounds (cx + 440, cy + 15, 90, 34);
+            closeButton.setButtonText ({});
+            break;
+
+        case Popup::viewHistory:
+            closeButton.setBounds (width - 135, 115, 90, 34);
+            closeButton.setButtonText ({});
+            break;
+
+        case Popup::updateAvailable:
+            closeButton.setBounds (cx + 405, cy + 15, 90, 34);
+            closeButton.setButtonText ({});
+            break;
+
+        case Popup::needMoreCredits:
+            closeButton.setBounds (cx + 420, cy + 15, 90, 34);
+            closeButton.setButtonText ({});
+            break;
+
+        case Popup::generating:
+            break;
+    }
+}

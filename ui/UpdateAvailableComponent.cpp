@@ -1,0 +1,62 @@
+#include "UpdateAvailableComponent.h"
+#include "CustomLookAndFeel.h"
+#include "PanelLook.h"
+#include "PopupRows.h"
+#include "WebPages.h"
+#include "core/OrvelApp.h"
+
+namespace
+{
+    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
+    {
+        label.setText (text, juce::dontSendNotification);
+        label.setFont (juce::Font (fontHeight));
+        label.setColour (juce::Label::textColourId, colour);
+        label.setJustificationType (juce::Justification::centred);
+    }
+}
+
+UpdateAvailableComponent::UpdateAvailableComponent()
+{
+    const juce::Colour yellow (0xfff9cc04);
+    const juce::Colour white (0xffffffff);
+    const auto arrow = juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 "));
+
+    setUpLabel (title, TRANS ("Update Available"), 24.0f, yellow);
+    setUpLabel (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f, white);
+    setUpLabel (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f, white);
+
+    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
+
+    if (&downloadButton.getLookAndFeel() != customLookAndFeel)
+        downloadButton.setLookAndFeel (customLookAndFeel);
+
+    downloadButton.setButtonText (TRANS ("Download now"));
+    downloadButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    downloadButton.setComponentID ("yesButton");
+    downloadButton.onClick = [] { WebPages::openWebPage (WebPages::sitePage ("/orvel-desktop-download")); };
+
+    addAndMakeVisible (title);
+    addAndMakeVisible (versionLabel);
+    addAndMakeVisible (noteLabel);
+    addAndMakeVisible (downloadButton);
+}
+
+UpdateAvailableComponent::~UpdateAvailableComponent()
+{
+    downloadButton.setLookAndFeel (nullptr);
+}
+
+void UpdateAvailableComponent::paint (juce::Graphics& g)
+{
+    paintPanel (g, PanelLook::black, getWidth(), getHeight());
+}
+
+void UpdateAvailableComponent::resized()
+{
+    PopupRows rows (getWidth(), getHeight(), 10);
+    title.setBounds (rows.title());
+    versionLabel.setBounds (rows.row (18, 20));
+    noteLabel.setBounds (rows.row (15, 20));
+    downloadButton.setBounds (rows.halfRow (22, 38));
+}
