@@ -64,7 +64,10 @@ void ChordInspirationComponent::resized()
     title.setBounds (rows.title());
 
     for (size_t i = 0; i < examples.size(); ++i)
+    {
         examples[i].setBounds (rows.row (15, exampleHeights[i], 10));
+        fitExampleText (examples[i], 19.0f, 14.0f);
+    }
 
     gotItButton.setBounds (rows.row (25, 38));
 }

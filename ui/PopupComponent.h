@@ -29,6 +29,11 @@ public:
     // the plain editor look, and adds it to this popup.
     void addExampleText (juce::TextEditor& editor, const juce::String& text, const juce::Font& font);
 
+    // Sets a block placed by addExampleText in the largest font, from `fontHeight` down
+    // to `smallestHeight` in half pixels, in which every line of its text shows, so that
+    // no example loses its last lines. Call it once the block has its bounds.
+    static void fitExampleText (juce::TextEditor& editor, float fontHeight, float smallestHeight);
+
     std::function<void()> onClose;
 
 private:

@@ -79,6 +79,64 @@ namespace
 
         juce::String previous;
     };
+
+    // The number of text lines drawn in an area: runs of rows holding ink.
+    int countInkLines (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+    {
+        int lines = 0;
+        bool inLine = false;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            const bool ink = hasInk (image, { area.getX(), y, area.getWidth(), 1 }, background);
+            lines += (ink && ! inLine) ? 1 : 0;
+            inLine = ink;
+        }
+
+        return lines;
+    }
+
+    // Every example block shows all the lines of its text: as many as the same text in
+    // the same font and width shows with room to spare.
+    template <typename PopupType>
+    void expectEveryExampleShowsAllItsLines()
+    {
+        const auto popup = popupAtItsSize<PopupType>();
+        const auto image = renderComponent (*popup, backdrop);
+
+        for (size_t i = 0; i < popup->examples.size(); ++i)
+        {
+            auto& block = popup->examples[i];
+            SCOPED_TRACE ("block " + juce::String ((int) i + 1) + ", font " + juce::String (block.getFont().getHeight()));
+
+            juce::TextEditor roomy;
+            roomy.setLookAndFeel (&block.getLookAndFeel());
+            roomy.setMultiLine (true, true);
+            roomy.setFont (block.getFont());
+            roomy.setSize (block.getWidth(), 400);
+            roomy.setText (block.getText(), false);
+            roomy.setColour (juce::TextEditor::backgroundColourId, black);
+            const auto roomyImage = renderComponent (roomy, black);
+            roomy.setLookAndFeel (nullptr);
+
+            EXPECT_EQ (countInkLines (image, block.getBounds(), black),
+                       countInkLines (roomyImage, roomy.getLocalBounds(), black));
+        }
+    }
+}
+
+//==============================================================================
+TEST (InformationPopups, EveryExampleBlockShowsAllOfItsText)
+{
+    {
+        SCOPED_TRACE ("modify examples");
+        expectEveryExampleShowsAllItsLines<ChordInspirationComponent>();
+    }
+
+    {
+        SCOPED_TRACE ("prompt examples");
+        expectEveryExampleShowsAllItsLines<NewChordInspirationComponent>();
+    }
 }
 
 //==============================================================================
