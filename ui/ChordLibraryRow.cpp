@@ -1,4 +1,5 @@
 #include "ChordLibraryRow.h"
+#include "CustomLookAndFeel.h"
 
 namespace orvel
 {
@@ -13,6 +14,9 @@ namespace
 ChordLibraryRow::ChordLibraryRow (const juce::String& title, std::function<void()> clicked)
     : onClick (std::move (clicked))
 {
+    // Its font is made in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
+
     titleLabel.setFont (juce::Font (19.0f));
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, textColour);

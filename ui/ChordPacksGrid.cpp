@@ -39,6 +39,7 @@ ChordPacksGrid::ChordPacksGrid()
 ChordPacksGrid::ChordPacksGrid (OrvelApp& application)
     : app (application)
 {
+    // Installs the window's typeface before the titles' fonts are made.
     auto* customLookAndFeel = CustomLookAndFeel::getInstance();
 
     refreshButton.setTextAndMeasure (TRANS ("Refresh"));

@@ -1,4 +1,5 @@
 #include "HistoryRowComponent.h"
+#include "CustomLookAndFeel.h"
 #include "VornOrvelResources.h"
 
 #include <cmath>
@@ -19,6 +20,9 @@ HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::functio
     : isResponse (response),
       onClick (std::move (clicked))
 {
+    // Reply rows are measured in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
+
     textLabel.setFont (juce::Font (fontHeight));
     textLabel.setText (text, juce::dontSendNotification);
     textLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);

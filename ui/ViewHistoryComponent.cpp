@@ -20,6 +20,9 @@ namespace
 ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
     : processor (p)
 {
+    // Fonts and measures in the window's typeface, which the look-and-feel installs.
+    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
+
     title.setText (TRANS ("Session history"), juce::dontSendNotification);
     title.setFont (juce::Font (20.0f));
     title.setColour (juce::Label::textColourId, titleColour);
@@ -52,8 +55,6 @@ ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
 
     for (auto& row : rows)
         listContent.addAndMakeVisible (*row);
-
-    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
 
     listContainer.drawBorder = false;
     listContainer.viewport.setViewedComponent (&listContent, false);
