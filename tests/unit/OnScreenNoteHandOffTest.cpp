@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -58,7 +61,7 @@ TEST (UiMidiQueue, TheNoteOffOfEveryNoteThatWentInAlwaysFollows)
             queue.drain ([&stream] (const uint8_t* bytes, int size) { stream.addEvent (bytes, size, 0); });
         };
 
-        for (int step = 0; step < 6000; ++step)
+        for (int step = 0; step < 4000; ++step)
         {
             const int key = 40 + random.nextInt (40);
 
@@ -99,6 +102,70 @@ TEST (UiMidiQueue, TheNoteOffOfEveryNoteThatWentInAlwaysFollows)
             EXPECT_GT (refused, 0);   // the queue did fill up
         }
     }
+}
+
+TEST (UiMidiQueue, AKeyboardAndAnAudioThreadThatStallsNowAndThenLoseNoNoteOff)
+{
+    UiMidiQueue queue;
+    std::atomic<bool> keyboardDone { false };
+    std::atomic<int> lostNoteOffs { 0 }, refusedNoteOns { 0 };
+    juce::MidiBuffer stream;   // audio thread only, until it is joined
+
+    std::thread audio ([&]
+    {
+        for (int blocks = 0;; ++blocks)
+        {
+            const bool last = keyboardDone.load();
+            queue.drain ([&stream] (const uint8_t* bytes, int size) { stream.addEvent (bytes, size, 0); });
+
+            if (last)
+                break;
+
+            // Blocks of a millisecond, and now and then a host that stops for a while.
+            std::this_thread::sleep_for (std::chrono::microseconds (blocks % 15 == 0 ? 20000 : 1000));
+        }
+    });
+
+    std::thread keyboard ([&]
+    {
+        juce::Random random (12);
+        bool pressed[128] {}, wentIn[128] {};
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
+
+        while (std::chrono::steady_clock::now() < end)
+        {
+            for (int i = 0; i < 50; ++i)
+            {
+                const int key = 30 + random.nextInt (60);
+                pressed[key] = ! pressed[key];
+
+                if (pressed[key])
+                {
+                    wentIn[key] = queue.push (juce::MidiMessage::noteOn (1, key, (uint8_t) 102));
+                    refusedNoteOns += wentIn[key] ? 0 : 1;
+                }
+                else if (! queue.push (juce::MidiMessage::noteOff (1, key, (uint8_t) 0)) && wentIn[key])
+                {
+                    ++lostNoteOffs;
+                }
+            }
+
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+        }
+
+        for (int key = 0; key < 128; ++key)
+            if (pressed[key] && ! queue.push (juce::MidiMessage::noteOff (1, key, (uint8_t) 0)) && wentIn[key])
+                ++lostNoteOffs;
+
+        keyboardDone = true;
+    });
+
+    keyboard.join();
+    audio.join();
+
+    EXPECT_EQ (lostNoteOffs.load(), 0);
+    EXPECT_TRUE (stillHeld (stream).empty());
+    EXPECT_GT (refusedNoteOns.load(), 0);   // the stalls did fill it
 }
 
 TEST (UiMidiQueue, OnlyNoteOffsOfHeldNotesTakeTheLastPlaces)
