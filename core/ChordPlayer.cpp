@@ -217,17 +217,20 @@ std::optional<NoteEvent> ChordPlayer::popDueEvent() noexcept
 
         if (e.isNoteOn)
         {
-            ++count;
+            count = count + 1;
 
             if (e.fromChord && letOutCount[e.triggerNote] < Chord::maxNotes)
                 letOut[e.triggerNote][letOutCount[e.triggerNote]++] = e.note;
         }
         else
         {
-            --count;
+            const int32_t remaining = count - 1;
 
-            if (count > 0)
+            if (remaining > 0)
+            {
+                count = remaining;
                 continue;   // another chord still holds the note
+            }
 
             count = 0;
         }
@@ -334,11 +337,21 @@ std::shared_ptr<orvel::ChordBank> ChordPlayer::getChordBank() const
 //==============================================================================
 void ChordPlayer::deliverAnnouncements()
 {
-    announcements.drain ([this] (const AnnouncementQueue::Announcement& a)
+    const auto send = [this] (const AnnouncementQueue::Announcement& a)
     {
         if (a.kind == AnnouncementQueue::Kind::triggerKey)
             triggerKeyEvents.send (a.number, a.on);
         else
             outputNoteEvents.send (a.number, a.on);
-    });
+    };
+
+    announcements.drain (send);
+
+    if (announcements.takeOverflow())
+    {
+        // Some were dropped: send what came before the loss, then have the listeners
+        // read the present state, which is at least as new as the loss.
+        announcements.drain (send);
+        announcementsLost.send();
+    }
 }

@@ -5,6 +5,7 @@
 #include "NoteEvent.h"
 #include "NoteEventQueue.h"
 #include "OrvelBroadcaster.h"
+#include "RelaxedAtomic.h"
 
 #include <juce_events/juce_events.h>
 
@@ -69,7 +70,12 @@ public:
     bool takePendingBank() noexcept;
 
     bool isPlayingBank() const noexcept { return activeBank != nullptr; }
+
+    // How many let-out note-ons hold the note now, and whether the trigger key is held.
+    // Also read on the message thread, which then sees a recent value.
     int getSoundingCount (uint8_t note) const noexcept { return soundingCount[note & 127]; }
+    bool isKeyDown (uint8_t key) const noexcept { return keyDown[key & 127]; }
+
     size_t getNumQueuedEvents() const noexcept { return queue.size(); }
     const NoteEventQueue& getQueue() const noexcept { return queue; }
 
@@ -86,6 +92,12 @@ public:
 
     OrvelBroadcaster<uint8_t, bool> triggerKeyEvents;   // (key, pressed)
     OrvelBroadcaster<uint8_t, bool> outputNoteEvents;   // (note, on)
+
+    // Sent when announcements were lost because the message thread fell too far behind
+    // (it can be blocked for seconds): listeners that follow the two above read the held
+    // keys and sounding notes again (isKeyDown, getSoundingCount). Everything announced
+    // before the loss has been sent by then.
+    OrvelBroadcaster<> announcementsLost;
 
     // -1 until a trigger key is pressed, then the last one pressed.
     std::atomic<int> lastTrigger { -1 };
@@ -115,11 +127,11 @@ private:
     NoteEventQueue queue;
     orvel::ChordBank* activeBank = nullptr;
     uint64_t seenRequest = 0;
-    bool keyDown[128] {};
+    RelaxedAtomic<bool> keyDown[128];            // written here only; read by the UI too
     bool playedAsItself[128] {};                 // the key's press queued the key itself
     uint8_t letOut[128][Chord::maxNotes] {};     // chord notes each held key let out
     uint8_t letOutCount[128] {};
-    int32_t soundingCount[128] {};
+    RelaxedAtomic<int32_t> soundingCount[128];   // written here only; read by the UI too
     juce::Random random;
 
     // Orders the notes in random mode. One generator for the player's life: seeding a

@@ -1,0 +1,134 @@
+#include "core/AnnouncementQueue.h"
+#include "core/ChordBank.h"
+#include "core/ChordPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    using Kind = AnnouncementQueue::Kind;
+
+    std::vector<int> drainNumbers (AnnouncementQueue& queue)
+    {
+        std::vector<int> numbers;
+        queue.drain ([&numbers] (const AnnouncementQueue::Announcement& a) { numbers.push_back (a.number); });
+        return numbers;
+    }
+}
+
+TEST (AnnouncementQueue, ALossIsReportedOnceAndOnlyAfterWhatCameBeforeIt)
+{
+    AnnouncementQueue queue;
+    int pushed = 0;
+
+    while (queue.push (Kind::outputNote, (uint8_t) (pushed % 128), true))
+        ++pushed;
+
+    EXPECT_EQ (pushed, AnnouncementQueue::capacity - 1);
+    EXPECT_FALSE (queue.push (Kind::triggerKey, 1, false));
+
+    // Nothing is in the consumer's reach yet, and so no loss either.
+    EXPECT_FALSE (queue.takeOverflow());
+    EXPECT_TRUE (drainNumbers (queue).empty());
+
+    queue.publish();
+    EXPECT_TRUE (queue.takeOverflow());
+    EXPECT_FALSE (queue.takeOverflow());
+    EXPECT_EQ ((int) drainNumbers (queue).size(), pushed);
+
+    // Room again: nothing further is lost or reported.
+    EXPECT_TRUE (queue.push (Kind::triggerKey, 7, true));
+    queue.publish();
+    EXPECT_FALSE (queue.takeOverflow());
+    EXPECT_EQ (drainNumbers (queue), std::vector<int> { 7 });
+}
+
+TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
+{
+    auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
+
+    for (int key = 40; key < 104; ++key)
+    {
+        Chord chord;
+        chord.name = "c";
+
+        for (int i = 0; i < 7; ++i)
+            chord.addNote ((int8_t) (30 + (key * 3 + i * 7) % 70));
+
+        bank->addChord (chord, (uint8_t) key);
+    }
+
+    ChordPlayer player;
+    player.setChordBank (bank);
+
+    // What a keyboard shows: the announcements, and the player's state after a loss.
+    bool keyLit[128] {}, noteLit[128] {}, keyFromAnnouncements[128] {}, noteFromAnnouncements[128] {};
+    int losses = 0;
+
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool on) { keyLit[k] = on; keyFromAnnouncements[k] = on; });
+    auto notes = player.outputNoteEvents.subscribe ([&] (uint8_t n, bool on) { noteLit[n] = on; noteFromAnnouncements[n] = on; });
+    auto lost = player.announcementsLost.subscribe ([&]
+    {
+        ++losses;
+
+        for (int n = 0; n < 128; ++n)
+        {
+            keyLit[n] = player.isKeyDown ((uint8_t) n);
+            noteLit[n] = player.getSoundingCount ((uint8_t) n) > 0;
+        }
+    });
+
+    const auto block = [&player] (bool press, int from, int to)
+    {
+        player.takePendingBank();
+        player.ageQueue (10);
+
+        for (int key = from; key < to; ++key)
+        {
+            if (press)
+                player.noteOn ((uint8_t) key);
+            else
+                player.noteOff ((uint8_t) key);
+        }
+
+        while (player.popDueEvent()) {}
+    };
+
+    // No delivery while the keys are played over and over; then some stay down.
+    for (int round = 0; round < 20; ++round)
+    {
+        block (true, 40, 104);
+        block (false, 40, 104);
+    }
+
+    block (true, 50, 58);
+    player.deliverAnnouncements();
+
+    EXPECT_EQ (losses, 1);
+
+    for (int n = 0; n < 128; ++n)
+    {
+        EXPECT_EQ (keyLit[n], player.isKeyDown ((uint8_t) n)) << n;
+        EXPECT_EQ (noteLit[n], player.getSoundingCount ((uint8_t) n) > 0) << n;
+    }
+
+    EXPECT_TRUE (keyLit[50] && keyLit[57] && ! keyLit[58]);
+
+    // The announcements alone would show something else.
+    int wrong = 0;
+
+    for (int n = 0; n < 128; ++n)
+        wrong += (keyFromAnnouncements[n] != keyLit[n] ? 1 : 0) + (noteFromAnnouncements[n] != noteLit[n] ? 1 : 0);
+
+    EXPECT_GT (wrong, 0);
+
+    // Once the message thread keeps up again, nothing more is lost.
+    block (false, 50, 58);
+    player.deliverAnnouncements();
+    EXPECT_EQ (losses, 1);
+
+    for (int n = 0; n < 128; ++n)
+        EXPECT_FALSE (keyLit[n] || noteLit[n]) << n;
+}

@@ -1,0 +1,187 @@
+#include "CustomMidiKeyboardComponent.h"
+#include "core/PluginProcessor.h"
+
+namespace
+{
+    const juce::Colour whiteFace (0xffffffff);
+    const juce::Colour blackFace (0xff000000);
+    const juce::Colour labelColour (0xff000000);
+    const juce::Colour lit (0xff426bff);              // pressed here, held or sounding; plain chord marker
+    const juce::Colour lastChord (0xe6a9c1ff);        // the key of the chord played last
+    const juce::Colour favouriteMarker (0xfff9cc04);
+
+    constexpr float cornerSize = 4.0f;
+    constexpr float labelHeight = 14.0f;
+
+    // The area less one pixel on every side.
+    juce::Rectangle<float> inset (juce::Rectangle<float> area)
+    {
+        return { area.getX() + 1.0f, area.getY() + 1.0f,
+                 juce::jmax (area.getWidth() - 2.0f, 0.0f), juce::jmax (area.getHeight() - 2.0f, 0.0f) };
+    }
+}
+
+CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardState& keyState, Orientation keyboardOrientation,
+                                                          VornorvelAudioProcessor& p, bool input)
+    : juce::MidiKeyboardComponent (keyState, keyboardOrientation),
+      processor (p),
+      isInput (input)
+{
+    setColour (keySeparatorLineColourId, juce::Colour (0xff000000));
+
+    auto& player = processor.player;
+
+    if (isInput)
+        playerToken = player.triggerKeyEvents.subscribe ([this] (uint8_t key, bool down) { keyAnnounced (key, down); });
+    else
+        playerToken = player.outputNoteEvents.subscribe ([this] (uint8_t note, bool on) { keyAnnounced (note, on); });
+
+    announcementsLostToken = player.announcementsLost.subscribe ([this] { readPlayerState(); });
+}
+
+CustomMidiKeyboardComponent::~CustomMidiKeyboardComponent()
+{
+    releaseKeysInUse();
+}
+
+//==============================================================================
+void CustomMidiKeyboardComponent::setChordBank (std::shared_ptr<orvel::ChordBank> bank)
+{
+    // The player lets go of everything on a change of bank: so does the keyboard.
+    if (bank != chordBank)
+        releaseKeysInUse();
+
+    chordBank = std::move (bank);
+    repaint();
+}
+
+void CustomMidiKeyboardComponent::keyAnnounced (uint8_t number, bool on)
+{
+    number &= 0x7f;
+
+    if (isInput && on && chordBank != nullptr && chordBank->chordForNote (number) != nullptr)
+    {
+        // Read now: it may already name a later key than the one announced.
+        const int last = processor.player.lastTrigger.load();
+        currentTriggerNote = last >= 0 ? std::optional<uint8_t> ((uint8_t) last) : std::nullopt;
+    }
+
+    keyOn[number] = on;
+    repaint();
+}
+
+// Announcements were lost: take the keys held or the notes sounding from the player.
+void CustomMidiKeyboardComponent::readPlayerState()
+{
+    auto& player = processor.player;
+
+    for (int n = 0; n < 128; ++n)
+        keyOn[n] = isInput ? player.isKeyDown ((uint8_t) n) : player.getSoundingCount ((uint8_t) n) > 0;
+
+    if (isInput)
+    {
+        const int last = player.lastTrigger.load();
+
+        if (last >= 0 && chordBank != nullptr && chordBank->chordForNote ((uint8_t) last) != nullptr)
+            currentTriggerNote = (uint8_t) last;
+    }
+
+    repaint();
+}
+
+// The framework's keyboard lets go of the keys its mouse and computer keys hold when it
+// loses the focus.
+void CustomMidiKeyboardComponent::releaseKeysInUse()
+{
+    juce::MidiKeyboardComponent::focusLost (juce::Component::focusChangedDirectly);
+}
+
+//==============================================================================
+void CustomMidiKeyboardComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (mouseInputEnabled)
+        juce::MidiKeyboardComponent::mouseDown (e);
+}
+
+void CustomMidiKeyboardComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! mouseInputEnabled)
+        return;
+
+    // Dragged off the keys: the key under the mouse is let go, as when the mouse leaves
+    // without a button down. Coming back onto a key plays it.
+    if (getNoteAndVelocityAtPosition (e.position).note < 0)
+        juce::MidiKeyboardComponent::mouseExit (e);
+    else
+        juce::MidiKeyboardComponent::mouseDrag (e);
+}
+
+//==============================================================================
+juce::String CustomMidiKeyboardComponent::octaveLabel (int midiNoteNumber)
+{
+    const int octave = midiNoteNumber / 12 - 2;
+    return octave >= 0 ? "C" + juce::String (octave) : juce::String (octave);
+}
+
+void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                                           juce::Colour face, juce::Colour outline)
+{
+    juce::Path key;
+    key.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                             cornerSize, cornerSize, false, false, true, true);
+
+    if (keyOn[n & 127])
+    {
+        g.setColour (lit);
+        g.fillRect (inset (area));
+    }
+    else
+    {
+        g.setColour (isDown ? lit : face);
+        g.fillPath (key);
+    }
+
+    g.setColour (outline);
+    g.drawRect (area, 1.0f);
+
+    if (chordBank == nullptr || isDown || chordMarkersHidden)
+        return;
+
+    if (const auto* chord = chordBank->chordForNote ((uint8_t) (n & 127)))
+        drawChordMarker (g, area, currentTriggerNote.has_value() && *currentTriggerNote == n, chord->favorited);
+}
+
+void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rectangle<float> area, bool current, bool favourite)
+{
+    if (current)
+    {
+        g.setColour (lastChord);
+        g.fillRect (inset (area));
+    }
+
+    const float strip = juce::jmin (area.getHeight(), 8.0f);
+    g.setColour (favourite ? favouriteMarker : lit);
+    g.fillRect (juce::Rectangle<float> (area.getX() + 1.0f, area.getBottom() - strip + 1.0f,
+                                        juce::jmax (area.getWidth() - 2.0f, 0.0f), juce::jmax (strip - 2.0f, 0.0f)));
+}
+
+void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce::Rectangle<float> area,
+                                                 bool isDown, bool, juce::Colour lineColour, juce::Colour)
+{
+    drawKey (n, g, area, isDown, whiteFace, lineColour);
+
+    if (n % 12 == 0)
+    {
+        g.setColour (labelColour);
+        g.setFont (juce::Font (labelHeight));
+        g.drawText (octaveLabel (n),
+                    juce::Rectangle<float> (area.getX(), area.getY() + 6.0f, area.getWidth(), juce::jmax (area.getHeight() - 12.0f, 0.0f)),
+                    juce::Justification::centredBottom, true);
+    }
+}
+
+void CustomMidiKeyboardComponent::drawBlackNote (int n, juce::Graphics& g, juce::Rectangle<float> area,
+                                                 bool isDown, bool, juce::Colour noteFillColour)
+{
+    drawKey (n, g, area.withHeight (area.getHeight() * 0.9f), isDown, blackFace, noteFillColour);
+}

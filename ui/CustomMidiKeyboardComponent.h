@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/ChordBank.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <memory>
+#include <optional>
+
+class VornorvelAudioProcessor;
+
+// A piano keyboard of the main page. The output keyboard lights the notes the chord
+// player sounds; the input keyboard lights the trigger keys held, marks every key that
+// triggers a chord of its bank and singles out the chord played last. Both follow the
+// player's announcements. The input keyboard is played with the mouse or the computer
+// keyboard through its key state, whose listener (Keyboard2Listener) hands the keys to
+// the processor.
+//
+// A key this keyboard holds is let go when the mouse is dragged off the keys, when the
+// bank changes and when the keyboard goes away, so no note is left hanging.
+class CustomMidiKeyboardComponent : public juce::MidiKeyboardComponent
+{
+public:
+    // isInput: follow the trigger keys (input keyboard) rather than the notes let out.
+    CustomMidiKeyboardComponent (juce::MidiKeyboardState& state, Orientation orientation,
+                                 VornorvelAudioProcessor& processor, bool isInput);
+    ~CustomMidiKeyboardComponent() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour noteFillColour) override;
+
+    // The bank whose chords are marked (may be empty). Another bank lets go of the keys
+    // this keyboard holds.
+    void setChordBank (std::shared_ptr<orvel::ChordBank> bank);
+
+    // The octave label of a C key: "C0" for note 24, "-1" for note 12.
+    static juce::String octaveLabel (int midiNoteNumber);
+
+    bool chordMarkersHidden = false;
+    bool mouseInputEnabled = true;
+
+private:
+    void keyAnnounced (uint8_t number, bool on);
+    void readPlayerState();
+    void releaseKeysInUse();
+    void drawKey (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown,
+                  juce::Colour face, juce::Colour outline);
+    void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
+
+    VornorvelAudioProcessor& processor;
+    const bool isInput;
+    std::shared_ptr<int> announcementsLostToken;
+
+public:
+    std::shared_ptr<int> playerToken;
+    std::shared_ptr<orvel::ChordBank> chordBank;
+    std::optional<uint8_t> currentTriggerNote;
+    bool keyOn[128] {};
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomMidiKeyboardComponent)
+};

@@ -1,0 +1,119 @@
+#include "HistoryRowComponent.h"
+#include "CustomLookAndFeel.h"
+#include "VornOrvelResources.h"
+
+#include <cmath>
+
+namespace
+{
+    const juce::Colour promptBackground (0xff3f3f3f);
+    const juce::Colour replyBackground (0xff1a1a1a);
+    const juce::Colour promptText (0xfff9cc04);
+    const juce::Colour replyText (0xffffffff);
+
+    constexpr float fontHeight = 19.0f;
+    constexpr int promptRowHeight = 40;
+    constexpr int iconSpace = 45;
+}
+
+HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::function<void()> clicked, bool response, int width)
+    : isResponse (response),
+      onClick (std::move (clicked))
+{
+    // Reply rows are measured in the window's typeface, which the look-and-feel installs.
+    CustomLookAndFeel::getInstance();
+
+    textLabel.setFont (juce::Font (fontHeight));
+    textLabel.setText (text, juce::dontSendNotification);
+    textLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible (textLabel);
+
+    if (isResponse)
+    {
+        icon = juce::ImageCache::getFromMemory (VornOrvelResources::iconorvel_png, VornOrvelResources::iconorvel_pngSize);
+        iconView.setImage (icon, juce::RectanglePlacement::centred);
+        addAndMakeVisible (iconView);
+
+        textLabel.setColour (juce::Label::textColourId, replyText);
+        backgroundColour = replyBackground;
+        measureFor (width);
+    }
+    else
+    {
+        textLabel.setColour (juce::Label::textColourId, promptText);
+        backgroundColour = promptBackground;
+        rowHeight = promptRowHeight;
+    }
+
+    addMouseListener (this, true);
+}
+
+HistoryRowComponent::~HistoryRowComponent()
+{
+    removeMouseListener (this);
+}
+
+int HistoryRowComponent::labelWidthFor (int rowWidth, bool response)
+{
+    const int a = juce::jmax (rowWidth - 20, 0);
+    return response ? a - juce::jmin (a, iconSpace) : a;
+}
+
+int HistoryRowComponent::textWidthFor (int rowWidth) const
+{
+    const auto border = textLabel.getBorderSize();
+    return juce::jmax (labelWidthFor (rowWidth, isResponse) - border.getLeftAndRight(), 0);
+}
+
+// The reply is measured at the width its label will have in the row, wrapped by word,
+// so that the row is as high as the lines the label shows.
+void HistoryRowComponent::measureFor (int width)
+{
+    if (! isResponse || width == measuredWidth)
+        return;
+
+    measuredWidth = width;
+
+    juce::AttributedString text;
+    text.append (textLabel.getText(), textLabel.getFont());
+    text.setJustification (juce::Justification::centred);
+    text.setWordWrap (juce::AttributedString::byWord);
+
+    juce::TextLayout layout;
+    layout.createLayout (text, (float) textWidthFor (width), 10000000.0f);
+    rowHeight = (int) layout.getHeight() + 5;
+}
+
+void HistoryRowComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void HistoryRowComponent::resized()
+{
+    const int w = getWidth(), h = juce::jmax (getHeight(), 0);
+    const int a = juce::jmax (w - 20, 0);
+
+    if (! isResponse)
+    {
+        textLabel.setBounds (10, 0, a, h);
+        return;
+    }
+
+    iconView.setBounds (16, 9, 25, 25);
+    const int d = juce::jmin (a, iconSpace);
+    textLabel.setBounds (d + 10, 0, a - d, h);
+}
+
+void HistoryRowComponent::mouseUp (const juce::MouseEvent& e)
+{
+    // Only a press on the text, and only when released over the row (and seen there).
+    if (e.eventComponent != &textLabel)
+        return;
+
+    if (! reallyContains (e.getEventRelativeTo (this).position, true))
+        return;
+
+    if (onClick)
+        onClick();
+}
