@@ -40,6 +40,7 @@ ChordLibrary::ChordLibrary (VornorvelAudioProcessor& p)
       processor (p),
       packTab ("velmar-tab", VornOrvelResources::velmartabbutton_png, (size_t) VornOrvelResources::velmartabbutton_pngSize),
       generatedTab ("generated-tab", juce::DrawableButton::ImageFitted),
+      packGrid (p.app),
       backToPacksButton ({}, juce::DrawableButton::ImageFitted),
       logo (juce::Drawable::createFromImageData (VornOrvelResources::orvellogo_svg, VornOrvelResources::orvellogo_svgSize))
 {

@@ -186,7 +186,9 @@ TEST (PromptPage, TheErrorLineIsNeverCutOffInAnyLanguage)
         EXPECT_LE ((float) textWidth19 (label.getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room);
 
         if (label.getWidth() > 150)
+        {
             EXPECT_LE ((float) textWidth19 (label.getText()), room);
+        }
 
         EXPECT_LT (frame.page.inspirationButton.getRight(), label.getX());
         EXPECT_LT (label.getRight(), frame.page.generateButton.getX());
