@@ -1,7 +1,6 @@
 #include "ChordInspirationComponent.h"
-#include "CustomLookAndFeel.h"
+#include "ExamplePopupParts.h"
 #include "PanelLook.h"
-#include "PopupRows.h"
 
 namespace
 {
@@ -17,40 +16,19 @@ namespace
     };
 
     constexpr int exampleHeights[] = { 20, 20, 40, 60, 60, 55, 60, 60 };
+
+    static_assert (std::size (exampleTexts) == std::tuple_size_v<decltype (ChordInspirationComponent::examples)>
+                   && std::size (exampleHeights) == std::size (exampleTexts));
 }
 
 ChordInspirationComponent::ChordInspirationComponent()
 {
-    title.setText ("Chord modification examples", juce::dontSendNotification);
-    title.setFont (juce::Font (20.0f));
-    title.setColour (juce::Label::textColourId, juce::Colour (0xfff9cc04));
-    addAndMakeVisible (title);
-
-    for (size_t i = 0; i < examples.size(); ++i)
-        addExampleText (examples[i], juce::CharPointer_UTF8 (exampleTexts[i]), juce::Font (19.0f));
-
-    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
-
-    if (&gotItButton.getLookAndFeel() != customLookAndFeel)
-        gotItButton.setLookAndFeel (customLookAndFeel);
-
-    gotItButton.setButtonText (TRANS ("Got it!"));
-    gotItButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    gotItButton.setComponentID ("dismissButton");
-    gotItButton.onClick = [this]
-    {
-        if (onClose)
-            onClose();
-    };
-    addAndMakeVisible (gotItButton);
+    ExamplePopupParts::build (*this, title, "Chord modification examples", examples.data(), exampleTexts, examples.size(), gotItButton);
 }
 
 ChordInspirationComponent::~ChordInspirationComponent()
 {
-    gotItButton.setLookAndFeel (nullptr);
-
-    for (auto& example : examples)
-        example.setLookAndFeel (nullptr);
+    ExamplePopupParts::release (examples.data(), examples.size(), gotItButton);
 }
 
 void ChordInspirationComponent::paint (juce::Graphics& g)
@@ -60,14 +38,5 @@ void ChordInspirationComponent::paint (juce::Graphics& g)
 
 void ChordInspirationComponent::resized()
 {
-    PopupRows rows (getWidth(), getHeight(), 30);
-    title.setBounds (rows.title());
-
-    for (size_t i = 0; i < examples.size(); ++i)
-    {
-        examples[i].setBounds (rows.row (15, exampleHeights[i], 10));
-        fitExampleText (examples[i], 19.0f, 14.0f);
-    }
-
-    gotItButton.setBounds (rows.row (25, 38));
+    ExamplePopupParts::layout (*this, title, examples.data(), exampleHeights, examples.size(), gotItButton);
 }

@@ -1,7 +1,6 @@
 #include "NewChordInspirationComponent.h"
-#include "CustomLookAndFeel.h"
+#include "ExamplePopupParts.h"
 #include "PanelLook.h"
-#include "PopupRows.h"
 
 namespace
 {
@@ -18,40 +17,19 @@ namespace
     };
 
     constexpr int exampleHeights[] = { 20, 20, 20, 20, 20, 60, 60, 60, 60 };
+
+    static_assert (std::size (exampleTexts) == std::tuple_size_v<decltype (NewChordInspirationComponent::examples)>
+                   && std::size (exampleHeights) == std::size (exampleTexts));
 }
 
 NewChordInspirationComponent::NewChordInspirationComponent()
 {
-    title.setText (TRANS ("Example chord prompts"), juce::dontSendNotification);
-    title.setFont (juce::Font (20.0f));
-    title.setColour (juce::Label::textColourId, juce::Colour (0xfff9cc04));
-    addAndMakeVisible (title);
-
-    for (size_t i = 0; i < examples.size(); ++i)
-        addExampleText (examples[i], juce::CharPointer_UTF8 (exampleTexts[i]), juce::Font (19.0f));
-
-    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
-
-    if (&gotItButton.getLookAndFeel() != customLookAndFeel)
-        gotItButton.setLookAndFeel (customLookAndFeel);
-
-    gotItButton.setButtonText (TRANS ("Got it!"));
-    gotItButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    gotItButton.setComponentID ("dismissButton");
-    gotItButton.onClick = [this]
-    {
-        if (onClose)
-            onClose();
-    };
-    addAndMakeVisible (gotItButton);
+    ExamplePopupParts::build (*this, title, TRANS ("Example chord prompts"), examples.data(), exampleTexts, examples.size(), gotItButton);
 }
 
 NewChordInspirationComponent::~NewChordInspirationComponent()
 {
-    gotItButton.setLookAndFeel (nullptr);
-
-    for (auto& example : examples)
-        example.setLookAndFeel (nullptr);
+    ExamplePopupParts::release (examples.data(), examples.size(), gotItButton);
 }
 
 void NewChordInspirationComponent::paint (juce::Graphics& g)
@@ -61,14 +39,5 @@ void NewChordInspirationComponent::paint (juce::Graphics& g)
 
 void NewChordInspirationComponent::resized()
 {
-    PopupRows rows (getWidth(), getHeight(), 30);
-    title.setBounds (rows.title());
-
-    for (size_t i = 0; i < examples.size(); ++i)
-    {
-        examples[i].setBounds (rows.row (15, exampleHeights[i], 10));
-        fitExampleText (examples[i], 19.0f, 14.0f);
-    }
-
-    gotItButton.setBounds (rows.row (25, 38));
+    ExamplePopupParts::layout (*this, title, examples.data(), exampleHeights, examples.size(), gotItButton);
 }
