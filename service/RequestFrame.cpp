@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "RequestWorker.h"
+#include "core/UntrustedJson.h"
 
 namespace
 {
@@ -59,6 +60,16 @@ namespace
 
         JUCE_DECLARE_NON_COPYABLE (StreamRegistration)
     };
+
+    // The reply text, as juce::InputStream::readEntireStreamAsString reads it, but never
+    // more than one byte beyond the largest reply the JSON readers accept: a longer reply
+    // is refused by them all the same, and a hostile one cannot fill the memory.
+    juce::String readReplyText (juce::InputStream& stream)
+    {
+        juce::MemoryOutputStream text;
+        text.writeFromInputStream (stream, (juce::int64) JsonLimits::maxReplyBytes + 1);
+        return text.toString();
+    }
 
     bool wasCancelled (const RequestWorker* worker)
     {
@@ -156,7 +167,7 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
             result.statusCode = stream->getStatusCode();
 
             if (request.needsBody == nullptr || request.needsBody (result.statusCode))
-                result.body = stream->readEntireStreamAsString();
+                result.body = readReplyText (*stream);
         }
     }
 
