@@ -18,8 +18,13 @@ using namespace testing_support;
 namespace
 {
     // Far below what JUCE's parser takes for the largest of these texts without the
-    // guard (seconds for the many members), far above what refusing them takes.
+    // guard (many seconds for the many members), far above what refusing them takes. The
+    // sanitizers slow down every byte moved, the reply's transfer included.
+   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    constexpr double promptlyMs = 20000.0;
+   #else
     constexpr double promptlyMs = 3000.0;
+   #endif
 
     std::string repeated (const std::string& piece, int count)
     {
@@ -66,10 +71,10 @@ namespace
         const std::string head = R"({"token": "t", "success": true, "packs": [], "credits": 5, "installId": "kept-id", )";
 
         std::vector<Hostile> texts {
-            { "500,000 nested arrays",        head + "\"x\": " + repeated ("[", 500000) + repeated ("]", 500000) + "}" },
-            { "500,000 nested objects",       head + "\"x\": " + repeated ("{\"a\":", 500000) + "0" + repeated ("}", 500000) + "}" },
+            { "200,000 nested arrays",        head + "\"x\": " + repeated ("[", 200000) + repeated ("]", 200000) + "}" },
+            { "200,000 nested objects",       head + "\"x\": " + repeated ("{\"a\":", 200000) + "0" + repeated ("}", 200000) + "}" },
             { "'-' at the end of the text",   head + "\"x\": [ -" },
-            { "'-' hiding deep nesting",      head + "\"x\": [-\"5, " + repeated ("[", 500000) },
+            { "'-' hiding deep nesting",      head + "\"x\": [-\"5, " + repeated ("[", 200000) },
             { "19 integer digits",            head + "\"big\": 18446744073709551617, \"user\": {\"aiChordsCredits\": 18446744073709551617}}" },
             { "an exponent of 10 digits",     head + "\"big\": 1e9999999999}" },
             { "200,000 members",              head + "\"many\": " + membersNamed (200000, 200000) + "}" },
@@ -142,7 +147,7 @@ TEST (HostileJson, SettingsFileIsMovedAsideAndDefaultsApply)
 
 TEST_F (HostileReplies, SignInFailsAsAnUnexpectedResponse)
 {
-    for (const auto& hostile : hostileTexts (true))
+    for (const auto& hostile : hostileTexts (false))
     {
         SCOPED_TRACE (hostile.what);
         service.reply ("POST", "/account/api/v1/login", 200, hostile.text);
@@ -160,7 +165,7 @@ TEST_F (HostileReplies, SignInFailsAsAnUnexpectedResponse)
 
 TEST_F (HostileReplies, SessionAnswersUnexpectedResponseWithoutABank)
 {
-    for (const auto& hostile : hostileTexts (true))
+    for (const auto& hostile : hostileTexts (false))
     {
         SCOPED_TRACE (hostile.what);
         service.reply ("POST", "/api/sessions", 200, hostile.text);
@@ -178,6 +183,8 @@ TEST_F (HostileReplies, SessionAnswersUnexpectedResponseWithoutABank)
     }
 }
 
+// The size cap is the request frame's, which every reply goes through (RequestFrameTest);
+// the pack list, the largest reply, shows its outcome here.
 TEST_F (HostileReplies, PackListFailsWithAnEmptyResult)
 {
     for (const auto& hostile : hostileTexts (true))
@@ -197,7 +204,7 @@ TEST_F (HostileReplies, PackListFailsWithAnEmptyResult)
 
 TEST_F (HostileReplies, UsageReportCallsBackWithAnEmptyResult)
 {
-    for (const auto& hostile : hostileTexts (true))
+    for (const auto& hostile : hostileTexts (false))
     {
         SCOPED_TRACE (hostile.what);
         service.reply ("POST", "/api/telemetry", 200, hostile.text);

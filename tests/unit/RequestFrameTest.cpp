@@ -1,6 +1,7 @@
 #include "service/APIClient.h"
 #include "service/RequestFrame.h"
 #include "service/RequestWorkers.h"
+#include "core/UntrustedJson.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"
 
@@ -134,6 +135,21 @@ TEST_F (RequestFrameTest, ReplyTextIsReadOnlyForTheStatusesThatNeedIt)
     EXPECT_TRUE (result.opened);
     EXPECT_EQ (result.statusCode, 402);
     EXPECT_TRUE (result.body.isEmpty());
+}
+
+TEST_F (RequestFrameTest, AReplyIsReadUpToOneByteBeyondTheLargestTheReadersAccept)
+{
+    const std::string head = "{\"pad\": \"";
+    service.reply ("GET", "/api/large", 200, head + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}");
+    service.reply ("GET", "/api/small", 200, "{\"a\": 1}");
+
+    const auto large = performRequest (ServiceRequest::get (service.apiUrl() + "/large", makeRequestHeaders ("t", "i"), 30000));
+    const auto small = performRequest (ServiceRequest::get (service.apiUrl() + "/small", makeRequestHeaders ("t", "i"), 5000));
+
+    EXPECT_EQ (large.statusCode, 200);
+    EXPECT_EQ ((size_t) large.body.getNumBytesAsUTF8(), JsonLimits::maxReplyBytes + 1);
+    EXPECT_TRUE (large.body.startsWith (head));
+    EXPECT_EQ (small.body, "{\"a\": 1}");
 }
 
 TEST_F (RequestFrameTest, FollowsUpToFiveRedirects)
