@@ -56,7 +56,7 @@ case "$kind" in
         echo "vst3-validator: FAILED (exit status $status)"
         echo "  expected exactly one failure: $expected"
         echo "  errors reported:"
-        printf '%s\n' "${errors:-    (none)}" | sed 's/^/    /'
+        printf '%s\n' "${errors:-(none)}" | sed 's/^/    /'
         echo "  summary: ${summary:-(none: the validator did not finish)}"
         exit 1
         ;;
