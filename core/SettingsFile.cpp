@@ -101,7 +101,7 @@ void OrvelApp::loadSettings()
                 break;
 
             case FileText::tooLarge:
-                break;
+                break;   // beyond what is read at all: as if it were not JSON
 
             case FileText::unreadable:
                 // Not bad content: the file may be whole and readable again later. Keep
