@@ -52,6 +52,9 @@ public:
     //==== settings file ==================================================================
     juce::File getSettingsFile() const;
     void loadSettings();
+
+    // Writes the whole state to the settings file; false when the file was not replaced.
+    // Saves from several threads are written one after another, each whole.
     bool saveSettings();
     juce::var settingsToJson() const;
     void settingsFromJson (const juce::var& value);
@@ -136,6 +139,15 @@ private:
 
     // Alive exactly as long as this object; the callbacks above hold it weakly.
     std::shared_ptr<const int> lifetime = std::make_shared<const int> (0);
+
+    // Held by saveSettings from building the text to replacing the file. Never taken on
+    // the audio thread.
+    juce::CriticalSection saveLock;
+
+    // Set when loading found a settings file that must not be replaced in this process:
+    // one that could not be read at all, or an unreadable one that could not be moved
+    // aside. saveSettings then writes nothing.
+    std::atomic<bool> savingRefused { false };
 
     JUCE_DECLARE_NON_COPYABLE (OrvelApp)
 };

@@ -32,4 +32,8 @@ bool createPrivateDirectory (const juce::File& folder);
 // Fails when the path already exists.
 bool createPrivateFile (const juce::File& file);
 
+// Makes an existing file readable and writable by its owner only (0600 on POSIX).
+// Returns whether that succeeded.
+bool restrictToOwner (const juce::File& file);
+
 } // namespace platform

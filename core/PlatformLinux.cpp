@@ -88,6 +88,11 @@ bool createPrivateFile (const juce::File& file)
     return true;
 }
 
+bool restrictToOwner (const juce::File& file)
+{
+    return ::chmod (file.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) == 0;
+}
+
 } // namespace platform
 
 #endif

@@ -63,6 +63,12 @@ bool createPrivateFile (const juce::File& file)
     return true;
 }
 
+// Files in the roaming profile inherit its ACLs, which already keep other users out.
+bool restrictToOwner (const juce::File& file)
+{
+    return file.existsAsFile();
+}
+
 } // namespace platform
 
 #endif

@@ -2,6 +2,7 @@
 #include "OrvelApp.h"
 #include "Platform.h"
 #include "PrivateTextFile.h"
+#include "UntrustedJson.h"
 #include "VarConversion.h"
 
 // The settings file: one JSON object of 17 keys, read once per process and rewritten
@@ -11,8 +12,9 @@ namespace
 {
     // A settings file that cannot be read as a JSON object may still hold the user's
     // history in a form we cannot read: move it aside, under "data.json.bad-" and the
-    // time, before any save can replace it.
-    void keepUnreadableFile (const juce::File& file)
+    // time, before any save can replace it. The copy is the user's alone, whatever the
+    // rights of the file it came from. Returns whether the file was moved.
+    bool moveUnreadableFileAside (const juce::File& file)
     {
         const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
         auto backup = file.getSiblingFile (file.getFileName() + ".bad-" + stamp);
@@ -20,7 +22,40 @@ namespace
         if (backup.exists())
             backup = backup.getNonexistentSibling (false);
 
-        file.moveFileTo (backup);
+        platform::restrictToOwner (file);
+
+        if (! file.moveFileTo (backup))
+            return false;
+
+        platform::restrictToOwner (backup);
+        return true;
+    }
+
+    enum class FileText { read, tooLarge, unreadable };
+
+    // The whole file as text, unless it is larger than `maxBytes` or reading it failed
+    // (it could not be opened, or an input/output error).
+    FileText readWholeFile (const juce::File& file, size_t maxBytes, juce::String& text)
+    {
+        if (file.getSize() > (juce::int64) maxBytes)
+            return FileText::tooLarge;
+
+        juce::FileInputStream in (file);
+
+        if (in.failedToOpen())
+            return FileText::unreadable;
+
+        juce::MemoryOutputStream data;
+        data.writeFromInputStream (in, (juce::int64) maxBytes + 1);
+
+        if (in.getStatus().failed())
+            return FileText::unreadable;
+
+        if (data.getDataSize() > maxBytes)
+            return FileText::tooLarge;
+
+        text = data.toString();
+        return FileText::read;
     }
 
     template <typename Element, typename Reader>
@@ -55,10 +90,28 @@ void OrvelApp::loadSettings()
 
     if (platform::isExistingFile (file))
     {
-        const auto value = juce::JSON::parse (file.loadFileAsString());
+        juce::String text;
+        juce::var value;
 
-        if (value.getDynamicObject() == nullptr)
-            keepUnreadableFile (file);
+        switch (readWholeFile (file, JsonLimits::maxSettingsFileBytes, text))
+        {
+            case FileText::read:
+                // Text that is not JSON, or that the guard refuses, leaves the value void.
+                parseUntrustedJson (text, value, JsonLimits::maxSettingsFileBytes);
+                break;
+
+            case FileText::tooLarge:
+                break;   // beyond what is read at all: as if it were not JSON
+
+            case FileText::unreadable:
+                // Not bad content: the file may be whole and readable again later. Keep
+                // it as it is and write nothing over it in this process.
+                savingRefused = true;
+                break;
+        }
+
+        if (value.getDynamicObject() == nullptr && ! savingRefused.load() && ! moveUnreadableFileAside (file))
+            savingRefused = true;   // the only copy stays where it is: never save over it
 
         settingsFromJson (value);
     }
@@ -72,6 +125,13 @@ void OrvelApp::loadSettings()
 
 bool OrvelApp::saveSettings()
 {
+    // One save at a time, building its text and replacing the file, so that an older
+    // state can never be written after a newer one.
+    const juce::ScopedLock sl (saveLock);
+
+    if (savingRefused.load())
+        return false;
+
     // Cleared before the text is built, so a change made meanwhile is saved next time;
     // set again when the file could not be replaced, so the change is not lost.
     dirty = false;

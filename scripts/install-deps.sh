@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth librsvg2-bin
     fonts-noto-core fonts-noto-cjk python3-fonttools libharfbuzz-dev
+    mingw-w64
 )
 
 missing=()

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds and installs the plug-in, then builds and runs every test: the unit tests, the
-# host-level tests against the built VST3 bundles, and the unit tests again in a
-# ThreadSanitizer build.
+# host-level tests against the built VST3 bundles, the unit tests again in a
+# ThreadSanitizer build and in an AddressSanitizer and UndefinedBehaviorSanitizer build,
+# a compile of the Windows code with the MinGW-w64 cross compiler, and the standard
+# plug-in validators when their folder is there.
+#
+# The validators (pluginval and Steinberg's vst3-validator) are looked for in
+# VORNORVEL_TOOLS_DIR, else in the folder "shared/tools" beside the clone.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VORNORVEL_BUILD_DIR:-$root/build}"
 tsan_build="${VORNORVEL_TSAN_BUILD_DIR:-$root/build-tsan}"
+asan_build="${VORNORVEL_ASAN_BUILD_DIR:-$root/build-asan}"
+tools="${VORNORVEL_TOOLS_DIR:-$root/../shared/tools}"
 jobs="$(nproc)"
 
 "$root/scripts/build-and-install.sh"
@@ -15,10 +22,34 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
 cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_TSAN=ON
-cmake --build "$tsan_build" --target unit_tests -j "$jobs"
+cmake --build "$tsan_build" --target thread_sanitizer_programs -j "$jobs"
 
-cmake -S "$root" -B "$build" -DVORNORVEL_TSAN_UNIT_TESTS="$tsan_build/tests/unit_tests"
+cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_ASAN=ON
+cmake --build "$asan_build" --target address_sanitizer_programs -j "$jobs"
+
+if [ -x "$tools/pluginval" ] && [ -x "$tools/vst3-validator" ]; then
+    tools="$(cd "$tools" && pwd)"
+    echo "Plug-in validators: pluginval and vst3-validator from $tools run as tests"
+else
+    echo "=================================================================================="
+    echo "Plug-in validators SKIPPED: no pluginval and vst3-validator in $tools"
+    echo "(set VORNORVEL_TOOLS_DIR to the folder that holds them)"
+    echo "=================================================================================="
+    tools=""
+fi
+
+cmake -S "$root" -B "$build" \
+    -DVORNORVEL_TSAN_TREE="$tsan_build" \
+    -DVORNORVEL_ASAN_TREE="$asan_build" \
+    -DVORNORVEL_VALIDATOR_TOOLS="$tools"
 cmake --build "$build" -j "$jobs"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 || status=$?
+
+if [ -z "$tools" ]; then
+    echo "Plug-in validators SKIPPED (no pluginval and vst3-validator in ${VORNORVEL_TOOLS_DIR:-$root/../shared/tools})"
+fi
+
+exit "$status"

@@ -60,9 +60,9 @@ public:
     bool modify (juce::String sessionId, juce::String prompt, BankCallback callback);
 
     // The busy guard of the session requests: answers the callback with status 4 or 3
-    // and returns false when a request may not start; otherwise marks the client busy
-    // and returns true.
-    bool checkCanRequest (const BankCallback& callback);
+    // and returns false when a request may not start; otherwise returns true. Changes
+    // nothing: a session request marks the client busy in a step of its own.
+    bool checkCanRequest (const BankCallback& callback) const;
 
     void fetchPacks (bool idsOnly, PacksCallback callback);
     void sendTelemetry (TelemetryRequest report, TelemetryCallback callback);
@@ -80,6 +80,10 @@ public:
     std::atomic<int> longRequestTimeoutMs { RequestTimeouts::longDefaultMs };
 
 private:
+    // Marks the client busy for a session request that passed the guard. When another
+    // request got there first, answers the callback with status 4 and returns false.
+    bool claimBusyFlag (const BankCallback& callback);
+
     // Runs a new-session or modify request on a worker: posts to path with the session
     // body, turns the reply into a result with `outcome` and answers the callback on the
     // message thread. Returns whether the worker started.

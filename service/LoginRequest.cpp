@@ -1,5 +1,6 @@
 #include "APIClient.h"
 #include "RequestFrame.h"
+#include "core/UntrustedJson.h"
 #include "core/VarConversion.h"
 
 namespace
@@ -18,7 +19,7 @@ LoginResponse parseLoginResponse (const juce::String& replyText)
 {
     juce::var reply;
 
-    if (juce::JSON::parse (replyText, reply).failed())
+    if (parseUntrustedJson (replyText, reply).failed())
         return loginFailure ("Got an unepxected response from server");
 
     const auto token = reply.getProperty ("token", {}).toString();

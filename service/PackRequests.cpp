@@ -3,6 +3,7 @@
 
 #include <juce_events/juce_events.h>
 #include "core/ChordJson.h"
+#include "core/UntrustedJson.h"
 
 // The pack list: GET "/packs" (or "/packs?id-only=1") on a worker thread; the callback gets
 // the packs, or an empty value when the request failed in any way.
@@ -16,7 +17,7 @@ namespace
 
         juce::var reply;
 
-        if (juce::JSON::parse (result.body, reply).failed()
+        if (parseUntrustedJson (result.body, reply).failed()
             || reply.getDynamicObject() == nullptr
             || ! reply.getProperty ("packs", {}).isArray())
             return {};

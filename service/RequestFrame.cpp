@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "RequestWorker.h"
+#include "core/UntrustedJson.h"
 
 namespace
 {
@@ -59,6 +60,41 @@ namespace
 
         JUCE_DECLARE_NON_COPYABLE (StreamRegistration)
     };
+
+    // The reply text, as juce::InputStream::readEntireStreamAsString makes it, but never
+    // more than one byte beyond the largest reply the JSON readers accept: a longer reply
+    // is refused by them all the same, and a hostile one cannot fill the memory. Read in
+    // large pieces: JUCE's curl stream moves all it holds back to the front after every
+    // read, which for a large reply read in small pieces takes time growing with its
+    // square.
+    juce::String readReplyText (juce::InputStream& stream)
+    {
+        // A reply that states its length is read up to it and no further, so no read is
+        // made after the last byte (where only the end of the stream could be learnt).
+        const auto statedLength = stream.getTotalLength();
+        const auto limit = statedLength >= 0 ? juce::jmin ((size_t) statedLength, JsonLimits::maxReplyBytes + 1)
+                                             : JsonLimits::maxReplyBytes + 1;
+        constexpr size_t piece = 1024 * 1024;
+        juce::MemoryBlock data;
+        size_t size = 0;
+
+        while (size < limit)
+        {
+            const auto wanted = juce::jmin (piece, limit - size);
+
+            if (data.getSize() < size + wanted)
+                data.setSize (juce::jmin (limit, juce::jmax (size + wanted, data.getSize() * 2)));
+
+            const auto got = stream.read (static_cast<char*> (data.getData()) + size, (int) wanted);
+
+            if (got <= 0)
+                break;
+
+            size += (size_t) got;
+        }
+
+        return juce::String::createStringFromData (data.getData(), (int) size);
+    }
 
     bool wasCancelled (const RequestWorker* worker)
     {
@@ -156,7 +192,7 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
             result.statusCode = stream->getStatusCode();
 
             if (request.needsBody == nullptr || request.needsBody (result.statusCode))
-                result.body = stream->readEntireStreamAsString();
+                result.body = readReplyText (*stream);
         }
     }
 

@@ -24,7 +24,8 @@ struct RequestResult
 {
     bool opened = false;   // the reply's status line and headers arrived
     int statusCode = 0;    // 0 when the stream did not open
-    juce::String body;     // the whole reply text, when the request read it
+    juce::String body;     // the reply text, when the request read it (at most one byte
+                           // more than JsonLimits::maxReplyBytes)
 };
 
 // One request of the chord service, as the frame sends it.

@@ -52,6 +52,17 @@ namespace
         return { seed->name + " - " + prompt, (uint8_t) lowestUnmappedBase };
     }
 
+    // A refusal of the guard: answered at once, on the caller's thread.
+    bool refuse (const APIClient::BankCallback& callback, int32_t status, const char* text)
+    {
+        if (callback)
+            callback (ChordBankResponse (status, text));
+
+        return false;
+    }
+
+    constexpr const char* alreadyInProgressText = "Another request is already in-progress.";
+
     void postResult (const APIClient::BankCallback& callback, ChordBankResponse result)
     {
         juce::MessageManager::callAsync ([callback, result]
@@ -62,25 +73,22 @@ namespace
     }
 }
 
-bool APIClient::checkCanRequest (const BankCallback& callback)
+bool APIClient::checkCanRequest (const BankCallback& callback) const
 {
-    const auto refuse = [&callback] (int32_t status, const char* text)
-    {
-        if (callback)
-            callback (ChordBankResponse (status, text));
-
-        return false;
-    };
-
     if (requestInProgress.load())
-        return refuse (ChordBankStatus::alreadyInProgress, "Another request is already in-progress.");
+        return refuse (callback, ChordBankStatus::alreadyInProgress, alreadyInProgressText);
 
     if (apiToken.isEmpty())
-        return refuse (ChordBankStatus::notLoggedIn, "Not logged in (API token missing)");
+        return refuse (callback, ChordBankStatus::notLoggedIn, "Not logged in (API token missing)");
 
+    return true;
+}
+
+bool APIClient::claimBusyFlag (const BankCallback& callback)
+{
     // Tested and set in one step, so that of two requests started together only one runs.
     if (requestInProgress.exchange (true))
-        return refuse (ChordBankStatus::alreadyInProgress, "Another request is already in-progress.");
+        return refuse (callback, ChordBankStatus::alreadyInProgress, alreadyInProgressText);
 
     return true;
 }
@@ -114,7 +122,7 @@ bool APIClient::runSessionRequest (const char* threadName, const juce::String& p
 
 bool APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<orvel::ChordBank> seed, BankCallback callback)
 {
-    if (! checkCanRequest (callback))
+    if (! checkCanRequest (callback) || ! claimBusyFlag (callback))
         return false;
 
     return runSessionRequest ("Orvel new session", "/sessions", seed, prompt, std::move (callback),
@@ -146,7 +154,7 @@ bool APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<
 
 bool APIClient::modify (juce::String sessionId, juce::String prompt, BankCallback callback)
 {
-    if (! checkCanRequest (callback))
+    if (! checkCanRequest (callback) || ! claimBusyFlag (callback))
         return false;
 
     // The modified bank is named after the prompt and mapped from key 60.

@@ -1,11 +1,12 @@
 #include "APIClient.h"
+#include "core/UntrustedJson.h"
 #include "core/VarConversion.h"
 
 ChordBankResponse parseSessionResponse (const juce::String& replyText, const juce::String& name, uint8_t baseNote)
 {
     juce::var reply;
 
-    if (juce::JSON::parse (replyText, reply).failed())
+    if (parseUntrustedJson (replyText, reply).failed())
         return { ChordBankStatus::unexpectedResponse, "API response could not be parsed as JSON " };
 
     auto bank = std::make_shared<orvel::ChordBank> (name, reply.getProperty ("id", {}).toString());

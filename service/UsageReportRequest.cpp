@@ -3,6 +3,7 @@
 
 #include <juce_events/juce_events.h>
 #include "core/ChordJson.h"
+#include "core/UntrustedJson.h"
 #include "core/VarConversion.h"
 
 // The usage report: POST "/telemetry" on a worker thread; the callback runs only when the
@@ -12,7 +13,7 @@ std::optional<TelemetryResponse> parseTelemetryResponse (const juce::String& rep
 {
     juce::var reply;
 
-    if (juce::JSON::parse (replyText, reply).failed())
+    if (parseUntrustedJson (replyText, reply).failed())
         return {};
 
     TelemetryResponse response;

@@ -19,7 +19,8 @@ On start-up the script prints {"port": N}. Commands and their answers:
            "drop": bool, "headers": [[name, value], ...]}
       "drop" closes the connection after the delay without answering.
   {"cmd": "requests"}  -> {"ok": true, "requests": [Q, ...]}
-      Q = {"method": str, "target": str, "headers": [[name, value], ...], "body": base64}
+      Q = {"method": str, "target": str, "headerLines": [base64, ...], "body": base64}
+      Each header line is recorded byte for byte as received, without its CR LF.
   {"cmd": "wait", "count": n, "timeoutMs": t}  -> {"ok": true, "count": recorded}
   {"cmd": "clear"}  -> {"ok": true}   forgets recorded requests and scripted replies
 
@@ -109,6 +110,10 @@ def read_request(rfile, wfile):
         raise ValueError("bad request line")
 
     method, target, _ = parts
+
+    # Every header line exactly as it came, without its line end; the names and values
+    # below serve only to read the body.
+    lines = []
     headers = []
 
     while True:
@@ -117,14 +122,10 @@ def read_request(rfile, wfile):
         if line in (b"\r\n", b"\n", b""):
             break
 
-        text = line.decode("utf-8", "replace").rstrip("\r\n")
-
-        if text[:1] in (" ", "\t") and headers:
-            headers[-1][1] += " " + text.strip(" \t")
-            continue
-
-        name, _, value = text.partition(":")
-        headers.append([name, value.strip(" \t")])
+        raw = line[:-2] if line.endswith(b"\r\n") else line[:-1] if line.endswith(b"\n") else line
+        lines.append(raw)
+        name, _, value = raw.decode("latin-1").partition(":")
+        headers.append((name, value.strip(" \t")))
 
     def header(name):
         for n, v in headers:
@@ -145,7 +146,8 @@ def read_request(rfile, wfile):
         if len(body) != length:
             raise ConnectionError("end of stream inside the body")
 
-    return {"method": method, "target": target, "headers": headers,
+    return {"method": method, "target": target,
+            "headerLines": [base64.b64encode(l).decode("ascii") for l in lines],
             "body": base64.b64encode(body).decode("ascii")}
 
 

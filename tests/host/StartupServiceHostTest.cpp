@@ -53,9 +53,9 @@ TEST (StartupServiceHost, ThreeSecondsAfterCreationThePluginReportsUsageAndAsksF
     ASSERT_EQ (packIds.size(), 1u);
     EXPECT_TRUE (others.empty()) << others.front().method << " " << others.front().target;
 
-    const auto headers = serviceHeaders ("tok-e2e", "abcd-ef-4012-a34-567890abcdef");
-    EXPECT_EQ (ownHeaders (reports[0]), headers);
-    EXPECT_EQ (ownHeaders (packIds[0]), headers);
+    const auto headers = serviceHeaderLines ("tok-e2e", "abcd-ef-4012-a34-567890abcdef");
+    EXPECT_EQ (ownHeaderLines (reports[0]), headers);
+    EXPECT_EQ (ownHeaderLines (packIds[0]), headers);
     EXPECT_EQ (packIds[0].body.getSize(), 0u);
 
     // The report: the ten fields in order, as multi-line JSON followed by CR LF.

@@ -27,17 +27,6 @@ namespace
         return list;
     }
 
-    HeaderList headersFromVar (const juce::var& v)
-    {
-        HeaderList headers;
-
-        if (auto* list = v.getArray())
-            for (auto& pair : *list)
-                headers.emplace_back (pair[0].toString(), pair[1].toString());
-
-        return headers;
-    }
-
     juce::var replyToVar (const FakeReply& r)
     {
         auto* o = new juce::DynamicObject();
@@ -55,6 +44,33 @@ namespace
         juce::MemoryOutputStream out;
         juce::Base64::convertFromBase64 (out, text);
         return out.getMemoryBlock();
+    }
+
+    // The name of a header line: the bytes before its first colon (all of it without one).
+    std::string nameOf (const std::string& line)
+    {
+        return line.substr (0, line.find (':'));
+    }
+
+    bool sameName (const std::string& a, const std::string& b)
+    {
+        return juce::String (a).equalsIgnoreCase (juce::String (b));
+    }
+
+    std::vector<std::string> headerLinesFromVar (const juce::var& v)
+    {
+        std::vector<std::string> lines;
+
+        if (auto* list = v.getArray())
+        {
+            for (auto& encoded : *list)
+            {
+                const auto bytes = fromBase64 (encoded.toString());
+                lines.emplace_back (static_cast<const char*> (bytes.getData()), bytes.getSize());
+            }
+        }
+
+        return lines;
     }
 
     bool waitForExit (int pid, int timeoutMs)
@@ -75,19 +91,19 @@ namespace
     }
 }
 
-juce::String RecordedRequest::header (const juce::String& name) const
+std::string RecordedRequest::headerLine (const std::string& name) const
 {
-    for (auto& [n, v] : headers)
-        if (n.equalsIgnoreCase (name))
-            return v;
+    for (auto& line : headerLines)
+        if (sameName (nameOf (line), name))
+            return line;
 
     return {};
 }
 
-bool RecordedRequest::hasHeader (const juce::String& name) const
+bool RecordedRequest::hasHeader (const std::string& name) const
 {
-    for (auto& h : headers)
-        if (h.first.equalsIgnoreCase (name))
+    for (auto& line : headerLines)
+        if (sameName (nameOf (line), name))
             return true;
 
     return false;
@@ -243,7 +259,7 @@ std::vector<RecordedRequest> FakeChordService::requests()
             RecordedRequest r;
             r.method = q.getProperty ("method", {}).toString();
             r.target = q.getProperty ("target", {}).toString();
-            r.headers = headersFromVar (q.getProperty ("headers", {}));
+            r.headerLines = headerLinesFromVar (q.getProperty ("headerLines", {}));
             r.body = fromBase64 (q.getProperty ("body", {}).toString());
             out.push_back (std::move (r));
         }

@@ -15,14 +15,15 @@ using HeaderList = std::vector<std::pair<juce::String, juce::String>>;
 // One request as the fake service received it.
 struct RecordedRequest
 {
-    juce::String method;     // "GET", "POST", ...
-    juce::String target;     // path and query as sent, e.g. "/api/packs?id-only=1"
-    HeaderList headers;      // every header line in order: name as sent, value without surrounding blanks
-    juce::MemoryBlock body;  // the exact body bytes
+    juce::String method;                   // "GET", "POST", ...
+    juce::String target;                   // path and query as sent, e.g. "/api/packs?id-only=1"
+    std::vector<std::string> headerLines;  // every header line in order, byte for byte, without its CR LF
+    juce::MemoryBlock body;                // the exact body bytes
 
-    // The value of the first header of that name (any case); empty when there is none.
-    juce::String header (const juce::String& name) const;
-    bool hasHeader (const juce::String& name) const;
+    // The first header line whose name (before the colon, any case) is `name`, exactly
+    // as sent; empty when there is none.
+    std::string headerLine (const std::string& name) const;
+    bool hasHeader (const std::string& name) const;
 
     // The body bytes as they came, in a std::string.
     std::string bodyText() const { return std::string (static_cast<const char*> (body.getData()), body.getSize()); }
@@ -62,7 +63,7 @@ struct FakeReply
 //     ...
 //     ASSERT_TRUE (service.waitForRequests (1));
 //     auto requests = service.requests();
-//     EXPECT_EQ (requests[0].header ("X-Orvel-Version"), "1.4.2");
+//     EXPECT_EQ (requests[0].headerLine ("X-Orvel-Version"), "X-Orvel-Version: 1.4.2");
 //
 // A path given with a query matches only that target; a path without one matches any
 // query unless a fuller match is scripted. Scripting a path again replaces its replies.

@@ -2,29 +2,36 @@
 
 #include "FakeChordService.h"
 
+#include <string>
+#include <vector>
+
 namespace testing_support
 {
 
-// The headers of a recorded request without those curl adds on its own, in order.
-inline HeaderList ownHeaders (const RecordedRequest& r)
+using HeaderLines = std::vector<std::string>;
+
+// The header lines of a recorded request, exactly as sent, without those curl adds on
+// its own; in order.
+inline HeaderLines ownHeaderLines (const RecordedRequest& r)
 {
     const juce::StringArray curlHeaders { "Host", "User-Agent", "Accept", "Content-Length", "Expect" };
-    HeaderList out;
+    HeaderLines out;
 
-    for (auto& h : r.headers)
-        if (! curlHeaders.contains (h.first, true))
-            out.push_back (h);
+    for (auto& line : r.headerLines)
+        if (! curlHeaders.contains (juce::String (line.substr (0, line.find (':'))), true))
+            out.push_back (line);
 
     return out;
 }
 
-// The four headers of every chord-service request but the sign-in, in their order.
-inline HeaderList serviceHeaders (const juce::String& token, const juce::String& installId)
+// The four header lines of every chord-service request but the sign-in, in their order,
+// as they go out for a non-empty token and install id.
+inline HeaderLines serviceHeaderLines (const std::string& token, const std::string& installId)
 {
-    return { { "Content-Type", "application/json" },
-             { "Authorization", "Bearer " + token },
-             { "X-Orvel-Version", "1.4.2" },
-             { "X-Orvel-InstallId", installId } };
+    return { "Content-Type: application/json",
+             "Authorization: Bearer " + token,
+             "X-Orvel-Version: 1.4.2",
+             "X-Orvel-InstallId: " + installId };
 }
 
 } // namespace testing_support

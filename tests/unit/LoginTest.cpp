@@ -7,9 +7,9 @@
 #include <limits>
 
 using testing_support::FakeChordService;
-using testing_support::HeaderList;
+using testing_support::HeaderLines;
 using testing_support::RecordedRequest;
-using testing_support::ownHeaders;
+using testing_support::ownHeaderLines;
 
 namespace
 {
@@ -51,9 +51,9 @@ TEST_F (LoginTest, PostsTheCredentialsWithThreeHeadersAndNoAuthorization)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].target, loginPath);
-    EXPECT_EQ (ownHeaders (requests[0]), (HeaderList { { "Content-Type", "application/json" },
-                                                       { "X-Orvel-Version", "1.4.2" },
-                                                       { "X-Orvel-InstallId", "3f2a-9c-4b1-a7e-5d60c1e2f3a4" } }));
+    EXPECT_EQ (ownHeaderLines (requests[0]), (HeaderLines { "Content-Type: application/json",
+                                                            "X-Orvel-Version: 1.4.2",
+                                                            "X-Orvel-InstallId: 3f2a-9c-4b1-a7e-5d60c1e2f3a4" }));
     EXPECT_FALSE (requests[0].hasHeader ("Authorization"));
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"email\": \"ann@example.com\",\r\n  \"password\": \"pa\\\"ss word\"\r\n}\r\n");
 }
@@ -67,8 +67,8 @@ TEST_F (LoginTest, EmptyCredentialsAndInstallIdAreSentAsTheyAre)
 
     const auto requests = service.requests();
     ASSERT_EQ (requests.size(), 1u);
-    EXPECT_TRUE (requests[0].hasHeader ("X-Orvel-InstallId"));
-    EXPECT_EQ (requests[0].header ("X-Orvel-InstallId"), "");
+    // curl's form of a header with an empty value: the name and the colon.
+    EXPECT_EQ (requests[0].headerLine ("X-Orvel-InstallId"), "X-Orvel-InstallId:");
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"email\": \"\",\r\n  \"password\": \"\"\r\n}\r\n");
 }
 

@@ -78,7 +78,7 @@ TEST_F (PackAndUsageRequestsTest, PackListIsAGetWithoutBodyInIdsOnlyAndFullForm)
 
     for (const auto& r : requests)
     {
-        EXPECT_EQ (ownHeaders (r), serviceHeaders ("tok-2", "0000-11-4222-a33-444444444444"));
+        EXPECT_EQ (ownHeaderLines (r), serviceHeaderLines ("tok-2", "0000-11-4222-a33-444444444444"));
         EXPECT_EQ (r.body.getSize(), 0u);
     }
 
@@ -154,7 +154,7 @@ TEST_F (PackAndUsageRequestsTest, UsageReportPostsTheTenFieldsAndReadsTheReply)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].target, "/api/telemetry");
-    EXPECT_EQ (ownHeaders (requests[0]), serviceHeaders ("tok-2", "0000-11-4222-a33-444444444444"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), serviceHeaderLines ("tok-2", "0000-11-4222-a33-444444444444"));
     EXPECT_EQ (requests[0].bodyText(),
                "{\r\n"
                "  \"pluginHostDesc\": \"Reaper\",\r\n"

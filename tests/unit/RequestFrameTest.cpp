@@ -1,6 +1,7 @@
 #include "service/APIClient.h"
 #include "service/RequestFrame.h"
 #include "service/RequestWorkers.h"
+#include "core/UntrustedJson.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"
 
@@ -10,18 +11,20 @@
 
 using testing_support::FakeChordService;
 using testing_support::FakeReply;
-using testing_support::HeaderList;
+using testing_support::HeaderLines;
 using testing_support::RecordedRequest;
-using testing_support::ownHeaders;
+using testing_support::ownHeaderLines;
 
 namespace
 {
-    HeaderList fourHeaders (const juce::String& authorization, const juce::String& installId)
+    // The four header lines as they go out, given the exact "Authorization" and
+    // "X-Orvel-InstallId" lines.
+    HeaderLines fourHeaderLines (const std::string& authorizationLine, const std::string& installIdLine)
     {
-        return { { "Content-Type", "application/json" },
-                 { "Authorization", authorization },
-                 { "X-Orvel-Version", "1.4.2" },
-                 { "X-Orvel-InstallId", installId } };
+        return { "Content-Type: application/json",
+                 authorizationLine,
+                 "X-Orvel-Version: 1.4.2",
+                 installIdLine };
     }
 
     juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
@@ -96,7 +99,7 @@ TEST_F (RequestFrameTest, GetSendsTheFourHeadersInOrderAndNoBody)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "GET");
     EXPECT_EQ (requests[0].target, "/api/frame?id-only=1");
-    EXPECT_EQ (ownHeaders (requests[0]), fourHeaders ("Bearer tok", "install-1"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), fourHeaderLines ("Authorization: Bearer tok", "X-Orvel-InstallId: install-1"));
     EXPECT_EQ (requests[0].body.getSize(), 0u);
 }
 
@@ -116,7 +119,7 @@ TEST_F (RequestFrameTest, PostSendsTheMultiLineJsonFollowedByCrLf)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].target, "/api/frame");
-    EXPECT_EQ (ownHeaders (requests[0]), fourHeaders ("Bearer tok", "install-1"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), fourHeaderLines ("Authorization: Bearer tok", "X-Orvel-InstallId: install-1"));
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"prompt\": \"jazz \\\"ii-V\\\" \\u00e9\",\r\n  \"count\": 3\r\n}\r\n");
 }
 
@@ -132,6 +135,21 @@ TEST_F (RequestFrameTest, ReplyTextIsReadOnlyForTheStatusesThatNeedIt)
     EXPECT_TRUE (result.opened);
     EXPECT_EQ (result.statusCode, 402);
     EXPECT_TRUE (result.body.isEmpty());
+}
+
+TEST_F (RequestFrameTest, AReplyIsReadUpToOneByteBeyondTheLargestTheReadersAccept)
+{
+    const std::string head = "{\"pad\": \"";
+    service.reply ("GET", "/api/large", 200, head + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}");
+    service.reply ("GET", "/api/small", 200, "{\"a\": 1}");
+
+    const auto large = performRequest (ServiceRequest::get (service.apiUrl() + "/large", makeRequestHeaders ("t", "i"), 30000));
+    const auto small = performRequest (ServiceRequest::get (service.apiUrl() + "/small", makeRequestHeaders ("t", "i"), 5000));
+
+    EXPECT_EQ (large.statusCode, 200);
+    EXPECT_EQ ((size_t) large.body.getNumBytesAsUTF8(), JsonLimits::maxReplyBytes + 1);
+    EXPECT_TRUE (large.body.startsWith (head));
+    EXPECT_EQ (small.body, "{\"a\": 1}");
 }
 
 TEST_F (RequestFrameTest, FollowsUpToFiveRedirects)
@@ -199,7 +217,7 @@ TEST_F (RequestFrameTest, LineBreaksInTokenOrInstallIdAddNoHeaderLines)
 
     const auto requests = service.requests();
     ASSERT_EQ (requests.size(), 1u);
-    EXPECT_EQ (ownHeaders (requests[0]), fourHeaders ("Bearer tokX-Injected: 1", "idX-Other: 2"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), fourHeaderLines ("Authorization: Bearer tokX-Injected: 1", "X-Orvel-InstallId: idX-Other: 2"));
     EXPECT_FALSE (requests[0].hasHeader ("X-Injected"));
     EXPECT_FALSE (requests[0].hasHeader ("X-Other"));
 }
@@ -210,9 +228,11 @@ TEST_F (RequestFrameTest, EmptyValuesAreStillSent)
 
     ASSERT_TRUE (performRequest (ServiceRequest::get (service.apiUrl() + "/frame", makeRequestHeaders ("", ""), 5000)).opened);
 
+    // "Bearer " keeps its blank; the empty install id goes out in curl's one form of an
+    // empty header, the name and the colon.
     const auto requests = service.requests();
     ASSERT_EQ (requests.size(), 1u);
-    EXPECT_EQ (ownHeaders (requests[0]), fourHeaders ("Bearer", ""));
+    EXPECT_EQ (ownHeaderLines (requests[0]), fourHeaderLines ("Authorization: Bearer ", "X-Orvel-InstallId:"));
 }
 
 TEST_F (RequestFrameTest, CancellingAWorkerEndsItsWaitingRequestPromptly)

@@ -363,7 +363,7 @@ TEST (SessionActions, SignInStoresTheAccountAndStartsAPackSync)
     ASSERT_TRUE (env.service.waitForRequests (2));
     const auto requests = env.service.requests();
     EXPECT_EQ (requests[1].target, "/api/packs?id-only=1");
-    EXPECT_EQ (requests[1].header ("Authorization"), "Bearer new-tok");
+    EXPECT_EQ (requests[1].headerLine ("Authorization"), "Authorization: Bearer new-tok");
     EXPECT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }));
 }
 

@@ -80,7 +80,7 @@ TEST_F (SessionRequestsTest, NewSessionWithoutSeedPostsThePromptAndMapsTheBankFr
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].target, "/api/sessions");
-    EXPECT_EQ (ownHeaders (requests[0]), serviceHeaders ("tok-1", "1a2b-3c-4d5-a6e-7f8091a2b3c4"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), serviceHeaderLines ("tok-1", "1a2b-3c-4d5-a6e-7f8091a2b3c4"));
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"message\": \"folk chords\"\r\n}\r\n");
 
     EXPECT_EQ (r.statusCode, ChordBankStatus::ok);
@@ -173,7 +173,7 @@ TEST_F (SessionRequestsTest, ModifyPostsToTheSessionAndNamesTheBankAfterThePromp
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].target, "/api/sessions/sess-7");
-    EXPECT_EQ (ownHeaders (requests[0]), serviceHeaders ("tok-1", "1a2b-3c-4d5-a6e-7f8091a2b3c4"));
+    EXPECT_EQ (ownHeaderLines (requests[0]), serviceHeaderLines ("tok-1", "1a2b-3c-4d5-a6e-7f8091a2b3c4"));
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"message\": \"more tension\"\r\n}\r\n");
 
     EXPECT_EQ (r.statusCode, ChordBankStatus::ok);
@@ -252,8 +252,8 @@ TEST_F (SessionRequestsTest, SecondRequestWhileOneRunsIsRefusedAtOnceAndNeverSen
     auto first = std::make_shared<std::optional<ChordBankResponse>>();
     client->startSessionFromChordBank ("first", nullptr, [first] (ChordBankResponse r) { *first = std::move (r); });
 
-    // The guard marks the client busy before it returns, so a request started right after
-    // it, before its worker has even begun, is refused too.
+    // The request marks the client busy before it returns, so a request started right
+    // after it, before its worker has even begun, is refused too.
     EXPECT_TRUE (client->requestInProgress.load());
 
     std::vector<ChordBankResponse> refused;
@@ -301,6 +301,33 @@ TEST_F (SessionRequestsTest, WithoutATokenNothingIsSentAndTheBusyFlagStaysClear)
     EXPECT_FALSE (client->requestInProgress.load());
     pumpMessages (200);
     EXPECT_TRUE (service.requests().empty());
+}
+
+TEST_F (SessionRequestsTest, TheGuardOnItsOwnOnlyChecks)
+{
+    std::vector<ChordBankResponse> answers;
+    const APIClient::BankCallback collect = [&answers] (ChordBankResponse r) { answers.push_back (std::move (r)); };
+
+    // Asked any number of times, it allows and leaves the client as it was.
+    EXPECT_TRUE (client->checkCanRequest (collect));
+    EXPECT_TRUE (client->checkCanRequest (nullptr));
+    EXPECT_FALSE (client->requestInProgress.load());
+    EXPECT_TRUE (answers.empty());
+
+    service.reply ("POST", "/api/sessions", 200, threeChords);
+    EXPECT_EQ (newSession ("after the checks").statusCode, ChordBankStatus::ok);
+
+    // Refusals answer the callback and change nothing either.
+    client->requestInProgress = true;
+    EXPECT_FALSE (client->checkCanRequest (collect));
+    client->requestInProgress = false;
+    client->setApiToken ({});
+    EXPECT_FALSE (client->checkCanRequest (collect));
+    EXPECT_FALSE (client->requestInProgress.load());
+
+    ASSERT_EQ (answers.size(), 2u);
+    EXPECT_EQ (answers[0].statusCode, ChordBankStatus::alreadyInProgress);
+    EXPECT_EQ (answers[1].statusCode, ChordBankStatus::notLoggedIn);
 }
 
 TEST_F (SessionRequestsTest, AReplyThatNeverComesEndsWithCannotConnectAfterTheTimeLimit)

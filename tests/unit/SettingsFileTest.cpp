@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <climits>
 #include <functional>
 #include <limits>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -362,15 +366,18 @@ TEST_F (SettingsFile, UnreadableFileIsKeptBesideAndDefaultsApply)
     {
         SCOPED_TRACE (text);
         writeSettings (text);
+        ::chmod (settings.getFullPathName().toRawUTF8(), 0644);
 
         OrvelApp app;
         EXPECT_TRUE (app.apiToken.isEmpty());
         EXPECT_EQ (app.velocityLevel, 80);
         EXPECT_TRUE (looksLikeNewInstallId (app.installId));
 
+        // The copy is the user's alone, whatever the file allowed.
         const auto backups = backupsBeside (settings);
         ASSERT_EQ (backups.size(), 1);
         EXPECT_EQ (backups[0].loadFileAsString(), juce::String (text));
+        EXPECT_EQ (permissionsOf (backups[0]), 0600);
 
         // The next save writes a complete object and leaves the backup alone.
         ASSERT_TRUE (app.saveSettings());
@@ -380,6 +387,152 @@ TEST_F (SettingsFile, UnreadableFileIsKeptBesideAndDefaultsApply)
 
         backups[0].deleteFile();
     }
+}
+
+TEST_F (SettingsFile, AnUnreadableFileThatCannotBeMovedAsideIsNeverSavedOver)
+{
+    // A home so deep that the settings file's path is a few bytes short of the system's
+    // limit on path length: beside it, a file with the temporary file's longer name can
+    // still be made, one with the backup's longer name cannot.
+    const juce::String tail ("/.config/vorn-orvel/data.json");
+    constexpr int settingsPathLength = PATH_MAX - 18;
+    auto deepHome = home.getFolder();
+
+    while (deepHome.getFullPathName().length() + tail.length() < settingsPathLength)
+    {
+        const auto missing = settingsPathLength - (deepHome.getFullPathName().length() + tail.length()) - 1;
+        deepHome = deepHome.getChildFile (juce::String::repeatedString ("d", juce::jmin (200, juce::jmax (1, missing))));
+    }
+
+    ASSERT_TRUE (deepHome.createDirectory());
+    ::setenv ("HOME", deepHome.getFullPathName().toRawUTF8(), 1);
+    const auto deepSettings = deepHome.getChildFile (".config/vorn-orvel/data.json");
+    ASSERT_EQ (deepSettings.getFullPathName().length(), settingsPathLength);
+
+    ASSERT_TRUE (deepSettings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (deepSettings.replaceWithText ("this is not JSON {"));
+    ASSERT_FALSE (deepSettings.getSiblingFile ("data.json.bad-20250101-120000").create());
+    ASSERT_TRUE (deepSettings.getSiblingFile (".data_temp12345678.json").create());
+    ASSERT_TRUE (deepSettings.getSiblingFile (".data_temp12345678.json").deleteFile());
+
+    {
+        OrvelApp app;
+        EXPECT_EQ (app.getSettingsFile(), deepSettings);
+        EXPECT_EQ (app.velocityLevel, 80);
+        EXPECT_TRUE (looksLikeNewInstallId (app.installId));
+
+        // What a plug-in instance does when it starts and ends: mark the language as
+        // changed, and save.
+        app.setLanguage ("en");
+        app.credits = 5;
+        EXPECT_FALSE (app.saveSettings());
+        EXPECT_FALSE (app.saveSettings());
+    }
+
+    EXPECT_EQ (deepSettings.loadFileAsString(), "this is not JSON {");
+    EXPECT_EQ (deepSettings.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+
+    ::setenv ("HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
+}
+
+TEST_F (SettingsFile, AFileThatCannotBeReadIsKeptAndNothingIsSavedOverIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool applies;
+        std::function<bool()> make;
+        std::function<bool()> isStillThere;
+    };
+
+    settings.getParentDirectory().createDirectory();
+
+    const auto linkTo = [this] (const char* target)
+    {
+        return [this, target] { return juce::File (target).createSymbolicLink (settings, true); };
+    };
+
+    const auto linksTo = [this] (const char* target)
+    {
+        return [this, target] { return settings.getLinkedTarget() == juce::File (target); };
+    };
+
+    // Reading the first page of our own memory fails with an input/output error; the
+    // kernel's write-only settings cannot be opened for reading by anyone, root included.
+    const Case cases[] = {
+        { "an input/output error while reading", true, linkTo ("/proc/self/mem"), linksTo ("/proc/self/mem") },
+        { "a file that cannot be opened", true, linkTo ("/proc/sys/vm/drop_caches"), linksTo ("/proc/sys/vm/drop_caches") },
+        { "a file its owner may not read", ::geteuid() != 0,   // root reads whatever the rights say
+          [this] { return settings.replaceWithText ("{\"credits\": 9}") && ::chmod (settings.getFullPathName().toRawUTF8(), 0) == 0; },
+          [this] { return settings.existsAsFile() && permissionsOf (settings) == 0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (! c.applies)
+            continue;
+
+        ASSERT_TRUE (c.make());
+
+        {
+            OrvelApp app;
+            EXPECT_EQ (app.credits, 0);
+            EXPECT_EQ (app.velocityLevel, 80);
+            EXPECT_TRUE (looksLikeNewInstallId (app.installId));
+
+            // What a plug-in instance does when it starts and ends.
+            app.setLanguage ("en");
+            EXPECT_FALSE (app.saveSettings());
+        }
+
+        EXPECT_TRUE (c.isStillThere());
+        EXPECT_EQ (settings.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+
+        ::unlink (settings.getFullPathName().toRawUTF8());
+    }
+}
+
+TEST_F (SettingsFile, SavesFromTwoThreadsNeverLeaveAnOlderStateInTheFile)
+{
+    OrvelApp app;
+    std::atomic<int> ready { 0 };
+
+    const auto saveRepeatedly = [&] (const juce::String& name)
+    {
+        ++ready;
+
+        while (ready.load() < 2) {}
+
+        for (int i = 0; i < 60; ++i)
+        {
+            ChordBankResponse entry;
+            entry.rawResponse = name + " " + juce::String (i);
+            entry.bank = std::make_shared<orvel::ChordBank> (name, juce::String (i));
+
+            {
+                const juce::ScopedLock sl (app.listLock);
+                app.chordBankHistory.push_back (entry);
+            }
+
+            app.chordTriggerCount++;
+            app.dirty = true;
+            EXPECT_TRUE (app.saveSettings());
+        }
+    };
+
+    std::thread first (saveRepeatedly, "first");
+    std::thread second (saveRepeatedly, "second");
+    first.join();
+    second.join();
+
+    // The last save began after both threads' last change, so the file holds the newest
+    // state, every entry of the history included.
+    EXPECT_FALSE (app.dirty.load());
+    EXPECT_EQ (settings.loadFileAsString(), juce::JSON::toString (app.settingsToJson()));
+    EXPECT_EQ (juce::JSON::parse (settings)["chordBankHistory"].size(), 120);
+    EXPECT_EQ ((int) juce::JSON::parse (settings)["chordTriggerCount"], 120);
 }
 
 TEST_F (SettingsFile, AFolderInPlaceOfTheFileGivesDefaults)

@@ -50,7 +50,7 @@ TEST (UsageReport, SendsTheTenFieldsOnceAndZeroesTheDeltaAtOnce)
     const auto requests = env.service.requests();
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].target, telemetryPath);
-    EXPECT_EQ (requests[0].header ("Authorization"), "Bearer tok-5");
+    EXPECT_EQ (requests[0].headerLine ("Authorization"), "Authorization: Bearer tok-5");
 
     const auto osType = juce::SystemStats::getOperatingSystemType();
     const juce::String expected =
@@ -95,7 +95,7 @@ TEST (UsageReport, WaitsForASignedInUser)
     env.app->api.setApiToken ("tok-late");
     env.app->sendTelemetry();
     ASSERT_TRUE (env.service.waitForRequests (1));
-    EXPECT_EQ (env.service.requests()[0].header ("Authorization"), "Bearer tok-late");
+    EXPECT_EQ (env.service.requests()[0].headerLine ("Authorization"), "Authorization: Bearer tok-late");
     EXPECT_EQ (env.app->chordTriggerDeltaCount.load(), 0);
 }
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs one of the standard plug-in validators on a built VST3 bundle, headless, with a
+# temporary home folder (the plug-in reads and writes its settings file there).
+#
+#   validate-plugin.sh pluginval TOOLS_DIR BUNDLE   Tracktion's pluginval, strictness 10
+#   validate-plugin.sh vst3 TOOLS_DIR BUNDLE        Steinberg's validator, extended mode
+#
+# Steinberg's validator has one expected failure, "Programlist 000->Program 000: has no
+# name", because the plug-in's single program has an empty name; any other failure, a
+# crash or a missing summary fails the run.
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 pluginval|vst3 TOOLS_DIR BUNDLE" >&2
+    exit 2
+fi
+
+kind="$1"
+tools="$2"
+bundle="$3"
+
+home="$(mktemp -d "${TMPDIR:-/tmp}/vornorvel-validate.XXXXXX")"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home"
+unset XDG_CONFIG_HOME
+
+# Without a display of its own, run in a virtual one.
+headless=()
+if [ -z "${DISPLAY:-}" ]; then
+    headless=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+
+case "$kind" in
+    pluginval)
+        exec "${headless[@]}" "$tools/pluginval" --strictness-level 10 --random-seed 0x2a --validate "$bundle"
+        ;;
+
+    vst3)
+        log="$home/validator.log"
+        status=0
+        "${headless[@]}" "$tools/vst3-validator" -e "$bundle" >"$log" 2>&1 || status=$?
+        cat "$log"
+
+        expected="ERROR: Programlist 000->Program 000: has no name!!!"
+        errors="$(grep '^ERROR:' "$log" || true)"
+        failed_blocks="$(grep -c '^\[XXXXXXX Failed\]' "$log" || true)"
+        summary="$(grep -E '^Result: [0-9]+ tests passed, [0-9]+ tests failed' "$log" | tail -n 1 || true)"
+
+        echo
+        if [ "$errors" = "$expected" ] && [ "$failed_blocks" = "1" ] \
+            && [[ "$summary" =~ ^Result:\ [0-9]+\ tests\ passed,\ 1\ tests\ failed ]]; then
+            echo "vst3-validator: passed apart from the one expected failure (the single program's empty name); exit status $status"
+            exit 0
+        fi
+
+        echo "vst3-validator: FAILED (exit status $status)"
+        echo "  expected exactly one failure: $expected"
+        echo "  errors reported:"
+        printf '%s\n' "${errors:-(none)}" | sed 's/^/    /'
+        echo "  summary: ${summary:-(none: the validator did not finish)}"
+        exit 1
+        ;;
+
+    *)
+        echo "unknown validator: $kind" >&2
+        exit 2
+        ;;
+esac
