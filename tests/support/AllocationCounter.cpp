@@ -6,12 +6,12 @@
 #include <link.h>
 #include <new>
 
-// ThreadSanitizer's runtime intercepts the C allocation functions itself; there only
+// The sanitizers' runtimes intercept the C allocation functions themselves; there only
 // operator new and delete are counted.
-#if defined (__SANITIZE_THREAD__)
+#if defined (__SANITIZE_THREAD__) || defined (__SANITIZE_ADDRESS__)
  #define VORNORVEL_COUNT_C_ALLOCATIONS 0
 #elif defined (__has_feature)
- #if __has_feature (thread_sanitizer)
+ #if __has_feature (thread_sanitizer) || __has_feature (address_sanitizer)
   #define VORNORVEL_COUNT_C_ALLOCATIONS 0
  #endif
 #endif
