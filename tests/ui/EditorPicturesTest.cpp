@@ -1,0 +1,70 @@
+#include "core/OrvelApp.h"
+#include "core/PluginProcessor.h"
+#include "ui/VornorvelAudioProcessorEditor.h"
+#include "support/TestEnvironment.h"
+#include "ui/support/EditorSettings.h"
+#include "ui/support/LibrarySettings.h"
+#include "ui/support/Pictures.h"
+#include "ui/support/Pixels.h"
+#include "ui/support/ProcessorDriver.h"
+#include "ui/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace
+{
+    // The window on the main page with the first history bank, its favourite chord
+    // held (transposed two semitones up), then whatever `decorate` adds.
+    std::unique_ptr<juce::Component> mainPageWithChordHeld (const std::function<void (MainComponent&)>& decorate = {})
+    {
+        useSettings (signedInWithHistory());
+        auto window = std::make_unique<PluginWindow>();
+        auto& processor = *window->processor;
+        auto& page = window->editor->mainPage;
+
+        processor.selectHistoryBank (0);
+        pumpUntil ([&] { return page.inputKeyboard.chordBank != nullptr; });
+
+        ProcessorDriver host (processor);
+        host.press (62);
+        page.transposeRightButton.triggerClick();
+        page.transposeRightButton.triggerClick();
+        pumpMessages (20);
+
+        if (decorate)
+            decorate (page);
+
+        return window;
+    }
+
+    std::unique_ptr<juce::Component> pageFor (const juce::var& settings)
+    {
+        useSettings (settings);
+        return std::make_unique<PluginWindow>();
+    }
+}
+
+TEST (EditorPictures, EveryPageAndPopupOfTheWindow)
+{
+    writePictures ("window-login", [] { return pageFor (signedOut()); });
+    writePictures ("window-prompt", [] { return pageFor (signedInWithoutHistory()); });
+    writePictures ("window-main", [] { return mainPageWithChordHeld(); });
+
+    const std::pair<const char*, Popup> pagePopups[] = { { "window-main-library", Popup::chordLibrary },
+                                                         { "window-main-update", Popup::updateAvailable },
+                                                         { "window-main-credits", Popup::needMoreCredits } };
+
+    for (const auto& [name, popup] : pagePopups)
+        writePictures (name, [p = popup] { return mainPageWithChordHeld ([p] (MainComponent& page) { page.showOverlay (p); }); });
+
+    const std::pair<const char*, Popup> modifyPopups[] = { { "window-main-examples", Popup::chordInspiration },
+                                                           { "window-main-history", Popup::viewHistory },
+                                                           { "window-main-generating", Popup::generating } };
+
+    for (const auto& [name, popup] : modifyPopups)
+        writePictures (name, [p = popup] { return mainPageWithChordHeld ([p] (MainComponent& page) { page.modifyArea.showOverlay (p); }); });
+
+    useSettings (librarySettings());
+}
