@@ -19,7 +19,7 @@ namespace
     // held (transposed two semitones up), then whatever `decorate` adds.
     std::unique_ptr<juce::Component> mainPageWithChordHeld (const std::function<void (MainComponent&)>& decorate = {})
     {
-        useSettings (signedInWithHistory());
+        useSettings (inLanguageInForce (signedInWithHistory()));
         auto window = std::make_unique<PluginWindow>();
         auto& processor = *window->processor;
         auto& page = window->editor->mainPage;
@@ -41,7 +41,7 @@ namespace
 
     std::unique_ptr<juce::Component> pageFor (const juce::var& settings)
     {
-        useSettings (settings);
+        useSettings (inLanguageInForce (settings));
         return std::make_unique<PluginWindow>();
     }
 }

@@ -1,5 +1,6 @@
 #include "EditorSettings.h"
 #include "LibrarySettings.h"
+#include "core/OrvelApp.h"
 
 namespace testing_support
 {
@@ -25,6 +26,13 @@ juce::var signedOut()
 {
     auto settings = signedInWithHistory();
     settings.getDynamicObject()->setProperty ("apiToken", "");
+    return settings;
+}
+
+juce::var inLanguageInForce (juce::var settings)
+{
+    auto code = OrvelApp::getInstance().lang;
+    settings.getDynamicObject()->setProperty ("lang", code.isNotEmpty() ? code : juce::String ("en"));
     return settings;
 }
 

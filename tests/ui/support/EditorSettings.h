@@ -19,6 +19,10 @@ juce::var signedInWithHistory();
 juce::var signedInWithoutHistory();
 juce::var signedOut();
 
+// The settings with the UI language now in force as the stored one, so that a processor
+// built on them keeps it (it switches to the stored language when it is built).
+juce::var inLanguageInForce (juce::var settings);
+
 // A plug-in instance on the process-wide application object with its window, as the
 // host shows it: the editor is the only child, at 830 x 733. The editor goes first.
 class PluginWindow : public juce::Component

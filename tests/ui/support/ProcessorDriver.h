@@ -4,7 +4,6 @@
 #include "support/MidiReceiver.h"
 
 #include <initializer_list>
-#include <ostream>
 
 namespace testing_support
 {
@@ -42,12 +41,3 @@ private:
 };
 
 } // namespace testing_support
-
-namespace juce
-{
-    // Failure messages show the lines of a StringArray.
-    inline void PrintTo (const StringArray& lines, std::ostream* os)
-    {
-        *os << "{ " << lines.joinIntoString (" | ") << " }";
-    }
-}
