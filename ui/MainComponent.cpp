@@ -621,4 +621,9 @@ void MainComponent::resized()
 
     const auto footerHeight = juce::jmin (H, 30);
     footer.setBounds (0, H - footerHeight, W, footerHeight);
+
+    // A popup shown before the page had its size (the update notice of a page being
+    // built) covers the page as it is now.
+    if (overlay.getParentComponent() == this)
+        overlay.setBounds (getLocalBounds());
 }

@@ -28,7 +28,9 @@ namespace
         pumpUntil ([&] { return page.inputKeyboard.chordBank != nullptr; });
 
         ProcessorDriver host (processor);
+        host.block();
         host.press (62);
+        host.playOut();
         page.transposeRightButton.triggerClick();
         page.transposeRightButton.triggerClick();
         pumpMessages (20);
@@ -48,20 +50,29 @@ namespace
 
 TEST (EditorPictures, EveryPageAndPopupOfTheWindow)
 {
-    writePictures ("window-login", [] { return pageFor (signedOut()); });
-    writePictures ("window-prompt", [] { return pageFor (signedInWithoutHistory()); });
-    writePictures ("window-main", [] { return mainPageWithChordHeld(); });
+    writePictures ("editor-login", [] { return pageFor (signedOut()); });
+    writePictures ("editor-prompt", [] { return pageFor (signedInWithoutHistory()); });
+    writePictures ("editor-main", [] { return mainPageWithChordHeld(); });
 
-    const std::pair<const char*, Popup> pagePopups[] = { { "window-main-library", Popup::chordLibrary },
-                                                         { "window-main-update", Popup::updateAvailable },
-                                                         { "window-main-credits", Popup::needMoreCredits } };
+    // A newer version known when the window opens: the button and, the first time, its
+    // popup.
+    writePictures ("editor-main-update", []
+    {
+        OrvelApp::getInstance().latestVersion = "1.5.0";
+        auto window = mainPageWithChordHeld();
+        OrvelApp::getInstance().latestVersion = {};
+        return window;
+    });
+
+    const std::pair<const char*, Popup> pagePopups[] = { { "editor-main-library", Popup::chordLibrary },
+                                                         { "editor-main-credits", Popup::needMoreCredits } };
 
     for (const auto& [name, popup] : pagePopups)
         writePictures (name, [p = popup] { return mainPageWithChordHeld ([p] (MainComponent& page) { page.showOverlay (p); }); });
 
-    const std::pair<const char*, Popup> modifyPopups[] = { { "window-main-examples", Popup::chordInspiration },
-                                                           { "window-main-history", Popup::viewHistory },
-                                                           { "window-main-generating", Popup::generating } };
+    const std::pair<const char*, Popup> modifyPopups[] = { { "editor-main-examples", Popup::chordInspiration },
+                                                           { "editor-main-history", Popup::viewHistory },
+                                                           { "editor-main-generating", Popup::generating } };
 
     for (const auto& [name, popup] : modifyPopups)
         writePictures (name, [p = popup] { return mainPageWithChordHeld ([p] (MainComponent& page) { page.modifyArea.showOverlay (p); }); });

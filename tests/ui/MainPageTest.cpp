@@ -552,6 +552,7 @@ TEST (MainPage, ANewerVersionShowsTheUpdateButtonAndItsPopupOnce)
         EXPECT_EQ (page.updateButton.getComponentID(), "modifyButton");
         EXPECT_TRUE (isShown (page, page.overlay));
         EXPECT_EQ (page.overlay.popup, Popup::updateAvailable);
+        EXPECT_EQ (page.overlay.getBounds(), page.getLocalBounds());
         EXPECT_TRUE (app.updateHasNagged);
         EXPECT_TRUE (app.dirty.load());
 

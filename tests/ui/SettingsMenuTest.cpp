@@ -316,7 +316,7 @@ TEST (SettingsMenuPicturesInWindow, MenuWithItsLanguageList)
                                menu->getScreenX() - area.getX(), menu->getScreenY() - area.getY());
         }
 
-        const auto file = picturesFolder().getChildFile (code).getChildFile ("window-main-settings-menu.png");
+        const auto file = picturesFolder().getChildFile (code).getChildFile ("editor-main-settings-menu.png");
         file.getParentDirectory().createDirectory();
         juce::PNGImageFormat png;
         juce::MemoryOutputStream data;
