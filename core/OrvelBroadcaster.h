@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,10 +25,13 @@ public:
     OrvelBroadcaster (const OrvelBroadcaster&) = delete;
     OrvelBroadcaster& operator= (const OrvelBroadcaster&) = delete;
 
+    // Listeners whose tokens are gone are dropped here too, so that a broadcaster that
+    // seldom sends does not keep a record of every window ever opened.
     std::shared_ptr<int> subscribe (Callback callback)
     {
         auto token = std::make_shared<int> (0);
         const juce::ScopedLock sl (state->lock);
+        state->dropDeadListeners();
         state->listeners.push_back ({ token, std::move (callback) });
         return token;
     }
@@ -62,10 +66,21 @@ private:
     {
         juce::CriticalSection lock;
         std::vector<Listener> listeners;
+        int sending = 0;   // how many sends are walking the list (a listener may send again)
+
+        // Not while a send walks the list: it holds positions in it.
+        void dropDeadListeners()
+        {
+            if (sending == 0)
+                listeners.erase (std::remove_if (listeners.begin(), listeners.end(),
+                                                 [] (const Listener& l) { return l.token.expired(); }),
+                                 listeners.end());
+        }
 
         void send (const Args&... args)
         {
             const juce::ScopedLock sl (lock);
+            const juce::ScopedValueSetter<int> walking (sending, sending + 1);
 
             for (size_t i = 0; i < listeners.size();)
             {

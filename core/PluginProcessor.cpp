@@ -3,7 +3,7 @@
 #include "OrvelApp.h"
 #include "Platform.h"
 #include "StartupTask.h"
-#include "ui/PluginEditor.h"
+#include "ui/VornorvelAudioProcessorEditor.h"
 
 namespace
 {

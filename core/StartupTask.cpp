@@ -15,6 +15,10 @@ namespace
         {
             Task (PendingTasks& o, std::function<void()> fn) : owner (o), function (std::move (fn)) {}
 
+            // A task still waiting when the framework shuts down goes with it, on whichever
+            // thread that is: stopped first, as a timer must be off the message thread.
+            ~Task() override { stopTimer(); }
+
             void timerCallback() override
             {
                 stopTimer();

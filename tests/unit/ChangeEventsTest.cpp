@@ -63,6 +63,34 @@ TEST (OrvelBroadcaster, ACallbackMaySendAgainAndSubscribe)
     EXPECT_EQ (heardByLate, (std::vector<int> { 3 }));
 }
 
+TEST (OrvelBroadcaster, ABroadcasterThatSeldomSendsDropsDeadRecordsWhenOthersSubscribe)
+{
+    // Windows opened and closed a hundred times on a broadcaster that has not sent since.
+    OrvelBroadcaster<int> broadcaster;
+
+    for (int i = 0; i < 100; ++i)
+        auto token = broadcaster.subscribe ([] (int) {});
+
+    EXPECT_EQ (broadcaster.getNumListenerRecords(), 1u);
+
+    // A listener subscribing while a send walks past dead records leaves the walk whole.
+    std::vector<std::string> calls;
+    auto dying = broadcaster.subscribe ([] (int) {});
+    std::shared_ptr<int> late;
+    auto walker = broadcaster.subscribe ([&] (int v)
+    {
+        calls.push_back ("walker " + std::to_string (v));
+
+        if (late == nullptr)
+            late = broadcaster.subscribe ([&] (int w) { calls.push_back ("late " + std::to_string (w)); });
+    });
+    auto last = broadcaster.subscribe ([&] (int v) { calls.push_back ("last " + std::to_string (v)); });
+
+    dying.reset();
+    broadcaster.send (1);
+    EXPECT_EQ (calls, (std::vector<std::string> { "walker 1", "last 1", "late 1" }));
+}
+
 TEST (OrvelBroadcaster, SendAsyncKeepsABankAliveAndDeliversItIntact)
 {
     OrvelBroadcaster<std::shared_ptr<orvel::ChordBank>, uint64_t> bankChanged;

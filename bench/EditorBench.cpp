@@ -1,0 +1,290 @@
+// Measures the plug-in window: the time from creating the editor to its first paint, the
+// first time in a process and again, and the message thread's CPU time over ten seconds
+// with the main page open, idle and while a chord plays every 100 ms (a thread of its
+// own drives the processor as a host's audio thread does). Needs a display (run it under
+// xvfb-run); runs with a home folder of its own, signed in, with one bank selected.
+
+#include "core/OrvelApp.h"
+#include "core/Platform.h"
+#include "core/PluginProcessor.h"
+#include "ui/VornorvelAudioProcessorEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+
+// Xlib's macros clash with JUCE's names: it comes last.
+#include <X11/Xlib.h>
+
+namespace juce
+{
+    // The framework's own wait for the next message, as its application loop makes it
+    // (juce_linux_Messaging.cpp): it sleeps in the system until something arrives.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;   // 10 ms
+    constexpr int reopenings = 10;
+    constexpr double measuredSeconds = 10.0;
+
+    const char* const settings = R"({"version": 1, "apiToken": "tok-bench", "username": "bench", "credits": 25, "lang": "en",
+        "velocityLevel": 90, "strumDelayMs": 20, "velocityHumanize": 10, "strumHumanize": 0.2, "strumDirection": 1,
+        "installId": "abcd-ef-4012-a34-567890abcdef",
+        "chordBankHistory": [{"statusCode": 0, "credits": 25, "rawResponse": "reply", "chords": {"name": "Bench", "sessionId": "s-1",
+            "chords": [{"name": "C", "notes": [60, 64, 67], "favorited": false, "transpose": 0},
+                       {"name": "Dm7", "notes": [62, 65, 69, 72], "favorited": true, "transpose": 0},
+                       {"name": "G7", "notes": [55, 59, 62, 65], "favorited": false, "transpose": 0}],
+            "triggerMap": {"60": 0, "62": 1, "64": 2}}}]})";
+
+    double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    }
+
+    double processCpuSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+               + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
+    }
+
+    // The host's window around the editor; it notes when the editor was first painted.
+    struct HostWindow : juce::Component
+    {
+        HostWindow()
+        {
+            setSize (830, 733);
+            addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+            setVisible (true);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+        void paintOverChildren (juce::Graphics&) override
+        {
+            if (editor != nullptr && ! painted)
+            {
+                painted = true;
+                paintedAt = std::chrono::steady_clock::now();
+            }
+        }
+
+        void show (std::unique_ptr<juce::AudioProcessorEditor> newEditor)
+        {
+            editor = std::move (newEditor);
+            painted = false;
+            addAndMakeVisible (*editor);
+        }
+
+        void close()
+        {
+            if (editor != nullptr)
+                removeChildComponent (editor.get());
+
+            editor.reset();
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        bool painted = false;
+        std::chrono::steady_clock::time_point paintedAt;
+    };
+
+    // Milliseconds from creating the editor to the end of its first paint.
+    double openOnce (VornorvelAudioProcessor& processor, HostWindow& window)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        window.show (std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor()));
+
+        while (! window.painted)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        return std::chrono::duration<double, std::milli> (window.paintedAt - start).count();
+    }
+
+    struct Load
+    {
+        double messageThreadPercent;
+        double processPercent;
+    };
+
+    // Runs the message loop as a host's loop runs it, asleep until a message comes. (The
+    // framework's runDispatchLoopUntil looks for messages every millisecond instead, which
+    // would cost more than what it measures.)
+    void runMessageLoopFor (double seconds)
+    {
+        bool done = false;
+        juce::Timer::callAfterDelay ((int) (seconds * 1000.0), [&done] { done = true; });
+
+        while (! done)
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
+
+    // The message thread's and the whole process's CPU time over the measured time, in
+    // per cent of one core.
+    Load measureLoad()
+    {
+        const auto thread0 = threadCpuSeconds();
+        const auto process0 = processCpuSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+
+        runMessageLoopFor (measuredSeconds);
+
+        const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wall0).count();
+        return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall };
+    }
+
+    // A host's audio thread: a block every 10 ms; a chord struck every 100 ms and let go
+    // 50 ms later, going round the bank's three keys.
+    class AudioThread
+    {
+    public:
+        explicit AudioThread (VornorvelAudioProcessor& p) : processor (p)
+        {
+            thread = std::thread ([this] { run(); });
+        }
+
+        ~AudioThread()
+        {
+            stop = true;
+            thread.join();
+        }
+
+        int chordsPlayed() const { return chords.load(); }
+
+    private:
+        void run()
+        {
+            juce::AudioBuffer<float> audio (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            const int keys[] = { 60, 62, 64 };
+            auto next = std::chrono::steady_clock::now();
+
+            for (int block = 0; ! stop; ++block)
+            {
+                midi.clear();
+                const auto key = keys[(block / 10) % 3];
+
+                if (block % 10 == 0)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+                    ++chords;
+                }
+                else if (block % 10 == 5)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+                }
+
+                processor.processBlock (audio, midi);
+                next += std::chrono::milliseconds (10);
+                std::this_thread::sleep_until (next);
+            }
+        }
+
+        VornorvelAudioProcessor& processor;
+        std::thread thread;
+        std::atomic<bool> stop { false };
+        std::atomic<int> chords { 0 };
+    };
+}
+
+int main()
+{
+    // Without a window manager some of the framework's requests name atoms nobody made.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+    auto home = juce::File::createTempFile ("vornorvel-editor-bench-home");
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+
+    int result = 0;
+
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+
+        const auto settingsFile = platform::getRoamingAppDataFolder().getChildFile ("vorn-orvel").getChildFile ("data.json");
+        settingsFile.getParentDirectory().createDirectory();
+        settingsFile.replaceWithText (settings);
+
+        auto processor = std::make_unique<VornorvelAudioProcessor>();
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        processor->selectHistoryBank (0);
+
+        HostWindow window;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        // For comparison: the instance with its window not open.
+        const auto closed = measureLoad();
+
+        // Opening: the first time in the process, then again and again.
+        const auto first = openOnce (*processor, window);
+        std::vector<double> again;
+
+        for (int i = 0; i < reopenings; ++i)
+        {
+            window.close();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            again.push_back (openOnce (*processor, window));
+        }
+
+        std::sort (again.begin(), again.end());
+        const auto median = again[again.size() / 2];
+
+        auto* editor = dynamic_cast<VornorvelAudioProcessorEditor*> (window.editor.get());
+
+        if (editor == nullptr || editor->currentPage != &editor->mainPage)
+        {
+            std::fprintf (stderr, "the window did not open on the main page\n");
+            result = 1;
+        }
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        const auto idle = measureLoad();
+
+        Load playing {};
+        int chords = 0;
+
+        {
+            AudioThread audio (*processor);
+            playing = measureLoad();
+            chords = audio.chordsPlayed();
+        }
+
+        window.close();
+        processor->releaseResources();
+        processor.reset();
+
+        std::printf ("| measurement | result | goal |\n");
+        std::printf ("|---|---|---|\n");
+        std::printf ("| editor created to first paint, first in the process | %.1f ms | under 300 ms |\n", first);
+        std::printf ("| editor created to first paint, again (median of %d; fastest %.1f, slowest %.1f) | %.1f ms | under 50 ms |\n",
+                     reopenings, again.front(), again.back(), median);
+        std::printf ("| message thread over %.0f s, window not open (for comparison) | %.2f %% of one core (process %.2f %%) | |\n",
+                     measuredSeconds, closed.messageThreadPercent, closed.processPercent);
+        std::printf ("| message thread over %.0f s, main page open, idle | %.2f %% of one core (process %.2f %%) | under 1 %% |\n",
+                     measuredSeconds, idle.messageThreadPercent, idle.processPercent);
+        std::printf ("| message thread over %.0f s, a chord every 100 ms (%d chords) | %.2f %% of one core (process %.2f %%) | |\n",
+                     measuredSeconds, chords, playing.messageThreadPercent, playing.processPercent);
+    }
+
+    home.deleteRecursively();
+    return result;
+}

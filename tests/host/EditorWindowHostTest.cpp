@@ -1,0 +1,236 @@
+#include "HostEditorWindow.h"
+#include "core/Languages.h"
+#include "support/FakeChordService.h"
+#include "support/HostedPlugin.h"
+#include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+using namespace testing_support;
+
+// The plug-in's window opened the way a host opens it: the built bundle loaded through
+// JUCE's VST3 hosting, its editor in a real window on the test display, what it draws
+// read back from the display. The plug-in keeps its settings once per process, so each
+// test here starts from the settings it writes into its home folder before loading.
+namespace
+{
+    const juce::Colour windowFill (0xff1a1a1a);
+    const juce::Colour black (0xff000000);
+    const juce::Colour stripBlue (0xffa9c1ff);
+
+    bool near (const juce::Image& image, int x, int y, juce::Colour expected)
+    {
+        const auto c = image.getPixelAt (x, y);
+        return std::abs (c.getRed() - expected.getRed()) <= 4 && std::abs (c.getGreen() - expected.getGreen()) <= 4
+               && std::abs (c.getBlue() - expected.getBlue()) <= 4;
+    }
+
+    // What each page shows where the others do not.
+    bool showsLogin (const juce::Image& i)  { return near (i, 5, 5, windowFill) && near (i, 400, 100, black) && near (i, 100, 680, windowFill); }
+    bool showsPrompt (const juce::Image& i) { return near (i, 5, 5, windowFill) && near (i, 400, 300, black) && near (i, 100, 680, windowFill); }
+    bool showsMain (const juce::Image& i)   { return near (i, 5, 5, black) && near (i, 400, 661, stripBlue); }
+
+    juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
+
+    juce::File pictureFile (const juce::String& code, const juce::String& page)
+    {
+        return juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile (code).getChildFile ("window-" + page + ".png");
+    }
+
+    bool allPictureLanguages()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("VORNORVEL_UI_PICTURES", {}) == "all";
+    }
+
+    // The settings of a signed-in account with a history, in a language.
+    juce::String signedInSettings (const juce::String& code)
+    {
+        return settingsWithHistoryAndPacks ("\"apiToken\": \"tok-window\", \"lang\": \"" + code + "\"");
+    }
+
+    // The test build of the plug-in, aimed at a loopback fake chord service so that its
+    // start-up task (usage report, pack sync) stays on this machine.
+    struct SignedInPlugin
+    {
+        explicit SignedInPlugin (const juce::String& settings)
+        {
+            if (! service.start())
+                return;
+
+            ::setenv ("VORNORVEL_TEST_API_URL", service.apiUrl().toRawUTF8(), 1);
+            ::setenv ("VORNORVEL_TEST_ACCOUNT_URL", service.accountUrl().toRawUTF8(), 1);
+            writeSettingsFile (home(), settings);
+        }
+
+        std::unique_ptr<HostedPlugin> load()
+        {
+            return std::make_unique<HostedPlugin> (VORNORVEL_TEST_SERVICE_VST3_BUNDLE, 48000.0, 480);
+        }
+
+        FakeChordService service;
+    };
+
+    // The host state that names history entry 0.
+    void selectFirstHistoryBank (HostedPlugin& plugin)
+    {
+        const uint8_t code[8] = { 0, 0, 0, 0, 0, 0, 0, 1 };
+        plugin.setPluginState (code, sizeof (code));
+    }
+}
+
+//==============================================================================
+// Each page in each language, in a process of its own: English always, every language
+// with VORNORVEL_UI_PICTURES=all.
+class EditorWindowPictures : public ::testing::TestWithParam<std::tuple<const char*, int>>
+{
+};
+
+TEST_P (EditorWindowPictures, ThePageAsTheDisplayShowsIt)
+{
+    const juce::String page = std::get<0> (GetParam());
+    const auto& language = languages[(size_t) std::get<1> (GetParam())];
+
+    if (language.code != "en" && ! allPictureLanguages())
+        GTEST_SKIP() << "pictures in English only unless VORNORVEL_UI_PICTURES=all";
+
+    std::unique_ptr<SignedInPlugin> service;
+    std::unique_ptr<HostedPlugin> plugin;
+    std::function<bool (const juce::Image&)> check;
+
+    if (page == "login")
+    {
+        // The shipped bundle: nobody signed in, so it never reaches for the service.
+        writeSettingsFile (home(), "{\"lang\": \"" + language.code + "\"}");
+        plugin = std::make_unique<HostedPlugin>();
+        check = showsLogin;
+    }
+    else
+    {
+        // Signed in; the prompt page's account has never generated.
+        const auto settings = page == "prompt"
+                                ? "{\"apiToken\": \"tok-window\", \"credits\": 5, \"lang\": \"" + language.code + "\"}"
+                                : signedInSettings (language.code);
+
+        service = std::make_unique<SignedInPlugin> (settings);
+        ASSERT_TRUE (service->service.isRunning());
+        plugin = service->load();
+        check = page == "prompt" ? showsPrompt : showsMain;
+    }
+
+    ASSERT_TRUE (plugin->isLoaded());
+
+    if (page == "main")
+        selectFirstHistoryBank (*plugin);
+
+    HostEditorWindow window (plugin->get());
+    ASSERT_TRUE (window.hasEditor());
+    EXPECT_EQ (window.getEditor().getWidth(), 830);
+    EXPECT_EQ (window.getEditor().getHeight(), 733);
+
+    const auto picture = window.waitForPicture (check);
+    ASSERT_TRUE (picture.isValid()) << "the " << page << " page never showed";
+    EXPECT_EQ (picture.getWidth(), 830);
+    EXPECT_EQ (picture.getHeight(), 733);
+    EXPECT_TRUE (writePng (picture, pictureFile (language.code, page)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Pages, EditorWindowPictures,
+                          ::testing::Combine (::testing::Values ("login", "prompt", "main"), ::testing::Range (0, 10)),
+                          [] (const auto& test)
+                          {
+                              return std::string (std::get<0> (test.param)) + "_"
+                                     + languages[(size_t) std::get<1> (test.param)].code.toStdString();
+                          });
+
+//==============================================================================
+TEST (EditorWindowHost, OpenedAndClosedTwentyTimesTheMainPageLeavesNoMemoryBehind)
+{
+    SignedInPlugin setup (signedInSettings ("en"));
+    ASSERT_TRUE (setup.service.isRunning());
+    auto plugin = setup.load();
+    ASSERT_TRUE (plugin->isLoaded());
+    selectFirstHistoryBank (*plugin);
+
+    // The start-up task's usage report and pack sync load the HTTP client's libraries
+    // three seconds after the instance was made: past that, what stays is the window's.
+    ASSERT_TRUE (setup.service.waitForRequests (2, 10000));
+
+    const auto openAndClose = [&]
+    {
+        HostEditorWindow window (plugin->get());
+        ASSERT_TRUE (window.hasEditor());
+        ASSERT_TRUE (window.waitForPicture (showsMain, 0).isValid());
+        plugin->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }));
+        plugin->processBlock (midiAt0 ({ juce::MidiMessage::noteOff (1, 60) }));
+    };
+
+    // Caches (fonts, glyphs, images, the display connection) fill on the first openings.
+    for (int i = 0; i < 3; ++i)
+        openAndClose();
+
+    pumpMessages (100);
+    const auto residentBefore = residentMemory();
+    const auto heapBefore = heapInUse();
+
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE (i);
+        openAndClose();
+    }
+
+    pumpMessages (100);
+    const auto residentAfter = residentMemory();
+    const auto heapAfter = heapInUse();
+    const auto grown = [] (size_t before, size_t after) { return after > before ? after - before : (size_t) 0; };
+
+    std::cout << "twenty windows: resident memory " << residentBefore << " -> " << residentAfter
+              << " bytes, heap in use " << heapBefore << " -> " << heapAfter << " bytes" << std::endl;
+
+    // One window's pages hold a few hundred kilobytes: twenty kept would be megabytes.
+    EXPECT_LT (grown (heapBefore, heapAfter), (size_t) 256 * 1024);
+    EXPECT_LT (grown (residentBefore, residentAfter), (size_t) 2 * 1024 * 1024);
+
+    // And the plug-in still works.
+    plugin->processBlock();
+    EXPECT_TRUE (plugin->lastAudioWasSilent());
+}
+
+TEST (EditorWindowHost, TwoInstancesWithTheirWindowsOpenSideBySide)
+{
+    SignedInPlugin setup (signedInSettings ("en"));
+    ASSERT_TRUE (setup.service.isRunning());
+    auto first = setup.load();
+    auto second = setup.load();
+    ASSERT_TRUE (first->isLoaded() && second->isLoaded());
+    selectFirstHistoryBank (*first);
+
+    auto left = std::make_unique<HostEditorWindow> (first->get(), juce::Point<int> (0, 0));
+    auto right = std::make_unique<HostEditorWindow> (second->get(), juce::Point<int> (440, 280));
+    ASSERT_TRUE (left->hasEditor() && right->hasEditor());
+
+    ASSERT_TRUE (left->waitForPicture (showsMain).isValid());
+    ASSERT_TRUE (right->waitForPicture (showsMain).isValid());
+
+    // Both play while both windows are open; each window goes on its own.
+    for (int i = 0; i < 10; ++i)
+    {
+        first->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60 + i, (uint8_t) 100) }));
+        second->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60 + i, (uint8_t) 100) }));
+        pumpMessages (10);
+    }
+
+    left.reset();
+    ASSERT_TRUE (right->waitForPicture (showsMain).isValid());
+    first->processBlock();
+
+    right.reset();
+    second->processBlock();
+
+    // A window opened again on the first instance.
+    HostEditorWindow again (first->get());
+    EXPECT_TRUE (again.waitForPicture (showsMain).isValid());
+}

@@ -1,0 +1,167 @@
+#include "HostEditorWindow.h"
+#include "support/TestEnvironment.h"
+#include "ui/support/DisplayErrors.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+// Xlib's macros (None, Bool, Status...) clash with JUCE's names: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace testing_support
+{
+
+namespace
+{
+    int shiftOf (unsigned long mask)
+    {
+        int shift = 0;
+
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+
+        return shift;
+    }
+}
+
+HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& pluginInstance, juce::Point<int> position)
+    : instance (pluginInstance)
+{
+    // Without a window manager some of the framework's requests fail harmlessly.
+    ignoreDisplayErrors();
+
+    editor.reset (instance.createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return;
+
+    window.addAndMakeVisible (*editor);
+    window.setBounds (position.x, position.y, editor->getWidth(), editor->getHeight());
+    window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    window.setVisible (true);
+    window.toFront (true);
+
+    // The plug-in's view is attached once the window shows; it may size itself then.
+    pumpMessages (20);
+    window.setSize (editor->getWidth(), editor->getHeight());
+}
+
+HostEditorWindow::~HostEditorWindow()
+{
+    if (editor != nullptr)
+        window.removeChildComponent (editor.get());
+
+    editor.reset();
+    window.removeFromDesktop();
+    pumpMessages (10);
+}
+
+juce::Image HostEditorWindow::screenshot() const
+{
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr)
+        return {};
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return {};
+
+    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    const auto root = DefaultRootWindow (display);
+    XSync (display, False);
+
+    // The screen's pixels where the window lies: the plug-in's own window, embedded in
+    // it, included.
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XWindowAttributes attributes {};
+    juce::Image image;
+
+    if (XGetWindowAttributes (display, handle, &attributes) != 0
+        && XTranslateCoordinates (display, handle, root, 0, 0, &x, &y, &child) != 0)
+    {
+        if (auto* xImage = XGetImage (display, root, x, y, (unsigned int) attributes.width, (unsigned int) attributes.height,
+                                      AllPlanes, ZPixmap))
+        {
+            image = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+            const auto rs = shiftOf (xImage->red_mask), gs = shiftOf (xImage->green_mask), bs = shiftOf (xImage->blue_mask);
+
+            for (int py = 0; py < attributes.height; ++py)
+            {
+                for (int px = 0; px < attributes.width; ++px)
+                {
+                    const auto p = XGetPixel (xImage, px, py);
+                    pixels.setPixelColour (px, py, juce::Colour ((juce::uint8) ((p & xImage->red_mask) >> rs),
+                                                                 (juce::uint8) ((p & xImage->green_mask) >> gs),
+                                                                 (juce::uint8) ((p & xImage->blue_mask) >> bs)));
+                }
+            }
+
+            XDestroyImage (xImage);
+        }
+    }
+
+    XCloseDisplay (display);
+    return image;
+}
+
+juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs, int timeoutMs)
+{
+    juce::Image last;
+
+    const bool shown = pumpUntil ([&]
+    {
+        pumpMessages (20);
+        last = screenshot();
+        return last.isValid() && check (last);
+    }, timeoutMs);
+
+    if (! shown)
+        return {};
+
+    if (settleMs <= 0)
+        return last;
+
+    pumpMessages (settleMs);
+    return screenshot();
+}
+
+size_t heapInUse()
+{
+    malloc_trim (0);
+    return mallinfo2().uordblks;
+}
+
+size_t residentMemory()
+{
+    malloc_trim (0);
+
+    long pages = 0, resident = 0;
+
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+
+        std::fclose (f);
+    }
+
+    return (size_t) resident * (size_t) sysconf (_SC_PAGESIZE);
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::PNGImageFormat png;
+    juce::MemoryOutputStream data;
+    return png.writeImageToStream (image, data) && file.replaceWithData (data.getData(), data.getDataSize());
+}
+
+} // namespace testing_support
