@@ -237,6 +237,9 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
             break;
     }
 
+    // The least room between the text and an icon placed after it.
+    constexpr float iconGap = 4.0f;
+
     const auto drawIcon = [&] (float x)
     {
         if (icon != nullptr)
@@ -282,10 +285,31 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
 
         case IconButtonStyle::noBorder:
         case IconButtonStyle::outlined:
-            drawIcon ((float) (textWidth14 + 23));
+        {
             g.setFont (17.0f);
+            auto iconX = (float) (textWidth14 + 23);
+
+            if (icon != nullptr && text.isNotEmpty())
+            {
+                // The icon's place comes from the 14-pixel measure while the text is
+                // drawn at 17: where the longer text would run under the icon, the icon
+                // moves along to just after it, staying inside the button, and the text
+                // is squeezed into what is left before the icon.
+                const auto textEnd = 8.5f + (float) widthOf (g.getCurrentFont(), text);
+                iconX = juce::jmax (iconX, juce::jmin (textEnd + iconGap, w - iconSize - iconGap));
+                drawIcon (iconX);
+                juce::GlyphArrangement glyphs;
+                glyphs.addFittedText (g.getCurrentFont(), text, 8.5f, -0.5f, juce::jmax (iconX - iconGap - 8.5f, 0.0f), h,
+                                      juce::Justification::centredLeft, 1, 0.8f);
+                g.setColour (textColour);
+                glyphs.draw (g);
+                break;
+            }
+
+            drawIcon (iconX);
             drawLabel ({ 8.5f, -0.5f, w, h });
             break;
+        }
     }
 }
 

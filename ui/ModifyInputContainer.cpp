@@ -72,6 +72,10 @@ void ModifyInputContainer::resized()
     const auto height = juce::jmax (getHeight(), 0);
     const auto sw = submitButton.textWidth;
 
-    promptEditor.setBounds (10, (height - 22) / 2 - 1, juce::jmin (juce::jmax (width - 20, 0), (int) (0.88 * width)), 22);
     submitButton.setBounds (width - sw - 42, (height - 22) / 2 - 3, sw + 35, 30);
+
+    // The editor ends 8 before Submit, so nothing typed or shown in it runs under the
+    // button, where the line's own proportions would have them overlap.
+    const auto editorWidth = juce::jmin (juce::jmax (width - 20, 0), (int) (0.88 * width), submitButton.getX() - 8 - 10);
+    promptEditor.setBounds (10, (height - 22) / 2 - 1, juce::jmax (editorWidth, 0), 22);
 }

@@ -1,3 +1,4 @@
+#include "core/Languages.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/OrvelDrawableButton.h"
 #include "ui/OrvelTextButton.h"
@@ -363,7 +364,14 @@ namespace
             return { (float) (int) (fw / 2.0f + 0.5f - ((float) t + 5.0f + s) / 2.0f), y0, s, s };
         }
 
-        return { (float) (widthIn (14.0f, text) + 23), y0, s, s };
+        // After the text as measured at 14 pixels, or, where the text drawn at 17 would
+        // reach under it, 4 pixels after that text while the icon stays 4 inside the edge.
+        auto x = (float) (widthIn (14.0f, text) + 23);
+
+        if (text.isNotEmpty())
+            x = juce::jmax (x, juce::jmin (8.5f + (float) widthIn (17.0f, text) + 4.0f, fw - s - 4.0f));
+
+        return { x, y0, s, s };
     }
 }
 
@@ -489,6 +497,44 @@ TEST (IconButtonLook, LookIsTheSameEnabledOrDisabled)
     const auto disabled = renderComponent (*button, backdrop);
 
     EXPECT_EQ (largestDifference (enabled, disabled, enabled.getBounds()), 0);
+}
+
+TEST (IconButtonLook, AnIconAfterTheTextNeverCoversItInAnyLanguage)
+{
+    // The plain and outlined buttons with an icon after their text, sized by their
+    // owners from the text's width in the default label font plus a margin.
+    struct Case { const char* id; const char* text; const char* iconName; const char* buttonKind; int margin; int height; };
+    const Case cases[] { { "settingsButton",     "Settings",      "",        "",     46, 20 },
+                         { "chordLibraryButton", "Chord library", "",        "",     36, 25 },
+                         { "closeButton",        "Close",         "",        "",     36, 30 },
+                         { "refreshButton",      "Refresh",       "refresh", "text", 36, 25 } };
+
+    for (const auto& language : languages)
+    {
+        ScopedLanguage scopedLanguage (language.code);
+
+        for (const auto& c : cases)
+        {
+            const auto text = TRANS (c.text);
+            SCOPED_TRACE ((language.code + " " + c.id + " \"" + text + "\"").toStdString());
+
+            OrvelDrawableButton measure;
+            measure.setTextAndMeasure (text);
+
+            auto button = makeIconButton ({ c.id, text, false, c.iconName, c.buttonKind }, measure.textWidth + c.margin, c.height);
+            const auto image = renderComponent (*button, backdrop);
+            IconCase iconCase;
+            iconCase.setUp = { c.id, text, false, c.iconName, c.buttonKind };
+            const auto icon = iconArea (iconCase, button->getWidth(), c.height).getSmallestIntegerContainer();
+
+            // The icon is inside the button, and the text's ink ends before the icon's
+            // columns begin.
+            EXPECT_LE (icon.getRight(), button->getWidth());
+            const auto textInk = inkBounds (image, { 0, 3, icon.getX(), c.height - 6 }, backdrop, 60);
+            ASSERT_FALSE (textInk.isEmpty());
+            EXPECT_LE (textInk.getRight(), icon.getX() - 2);
+        }
+    }
 }
 
 TEST (IconButtonLook, TooLongTextEndsInAnEllipsis)

@@ -111,8 +111,9 @@ TEST (ModifyArea, LayoutAtTheMainPagesSize)
 
     auto& line = block.inputContainer;
     const auto sw = line.submitButton.textWidth;
-    EXPECT_TRUE (placedAsTable ({ { "editor", &line.promptEditor, { 10, 9, 651, 22 } },
+    EXPECT_TRUE (placedAsTable ({ { "editor", &line.promptEditor, { 10, 9, juce::jmin (651, 740 - sw - 42 - 18), 22 } },
                                   { "Submit", &line.submitButton, { 740 - sw - 42, 7, sw + 35, 30 } } }));
+    EXPECT_LE (line.promptEditor.getRight() + 8, line.submitButton.getX()) << "the editor runs under Submit";
 
     // The error line is as wide as its text and centred on the block, over the title row.
     block.setError (true, "Insufficient credits!");
