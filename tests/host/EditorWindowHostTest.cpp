@@ -4,6 +4,7 @@
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ using namespace testing_support;
 namespace
 {
     const juce::Colour windowFill (0xff1a1a1a);
-    const juce::Colour black (0xff000000);
     const juce::Colour stripBlue (0xffa9c1ff);
 
     bool near (const juce::Image& image, int x, int y, juce::Colour expected)

@@ -3,6 +3,7 @@
 #include "ui/OrvelDrawableButton.h"
 #include "ui/OrvelTextButton.h"
 #include "ui/support/Layout.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 
@@ -21,11 +22,6 @@ namespace
     const juce::Colour backdrop (0xff2a4d7a);
 
     const juce::Colour accent (0xfff9cc04);
-    const juce::Colour grey (0xff9f9f9f);
-    const juce::Colour blue (0xffa9c1ff);
-    const juce::Colour darkGrey (0xff4b4b4b);
-    const juce::Colour black (0xff000000);
-    const juce::Colour white (0xffffffff);
 
     int widthIn (float fontHeight, const juce::String& text)
     {

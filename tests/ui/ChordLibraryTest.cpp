@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
 #include "ui/support/LibrarySettings.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -15,7 +16,6 @@ using namespace testing_support;
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
     const juce::Colour lineGrey (0xff555555);
 
     constexpr uint64_t historyCode = 1ull << 56;

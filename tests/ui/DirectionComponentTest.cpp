@@ -1,4 +1,5 @@
 #include "ui/DirectionComponent.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -12,8 +13,6 @@ using namespace testing_support;
 namespace
 {
     const juce::Colour fill (0xff1a1a1a);
-    const juce::Colour grey (0xff9f9f9f);
-    const juce::Colour yellow (0xfff9cc04);
 
     // At 38 x 38 the icon is drawn at its own size with its top left at (6.5, 6.5): the
     // upper arrow's shaft runs at y 5.5 to 7.5 of the icon, the lower one's at 17.5 to

@@ -7,6 +7,7 @@
 #include "ui/ViewHistoryComponent.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/SessionReplies.h"
 #include "ui/support/Layout.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
@@ -23,11 +24,6 @@ namespace
 {
     constexpr const char* token = "tok-m";
 
-    constexpr const char* threeChords =
-        R"({"id": "sess-new", "success": true, "newCreditBalance": 41, "rawResponse": "raw",
-            "chords": [{"name": "C", "notes": [60, 64, 67]},
-                       {"name": "Dm", "notes": [62, 65, 69]},
-                       {"name": "G7", "notes": [55, 59, 62, 65]}]})";
 
     constexpr const char* modifyPath = "/api/sessions/s-First";
 

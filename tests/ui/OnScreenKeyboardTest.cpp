@@ -7,8 +7,10 @@
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/LibrarySettings.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
+#include "ui/support/ProcessorDriver.h"
 #include "ui/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +19,21 @@ using namespace testing_support;
 
 namespace
 {
-    const juce::Colour white (0xffffffff);
-    const juce::Colour black (0xff000000);
     const juce::Colour lit (0xff426bff);
     const juce::Colour lastChord (0xe6a9c1ff);
-    const juce::Colour yellow (0xfff9cc04);
 
-    // The processor driven as a host drives it: 48 kHz, blocks of 10 ms.
+    // A processor of its own, driven as a host drives it: 48 kHz, blocks of 10 ms.
     struct Host
     {
-        Host()
-        {
-            processor.setRateAndBufferSizeDetails (48000.0, 480);
-            processor.prepareToPlay (48000.0, 480);
-            midi.ensureSize (64 * 1024);
-        }
-
-        juce::StringArray block (std::initializer_list<juce::MidiMessage> hostMessages = {})
-        {
-            midi.clear();
-
-            for (const auto& m : hostMessages)
-                midi.addEvent (m, 0);
-
-            processor.processBlock (audio, midi);
-            receiver.take (midi);
-            return describeMidi (midi);
-        }
+        juce::StringArray block (std::initializer_list<juce::MidiMessage> hostMessages = {}) { return driver.block (hostMessages); }
 
         VornorvelAudioProcessor processor;
+        ProcessorDriver driver { processor };
+        MidiReceiver& receiver = driver.receiver;
+
+        // For blocks handed to the processor directly, bypassing the driver.
         juce::AudioBuffer<float> audio { 2, 480 };
         juce::MidiBuffer midi;
-        MidiReceiver receiver;
     };
 
     // The two keyboards as the main page builds them (output first), with the input

@@ -5,6 +5,7 @@
 #include "support/AppWithFakeService.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -20,8 +21,6 @@ namespace
 {
     constexpr const char* loginPath = "/account/api/v1/login";
 
-    const juce::Colour black (0xff000000);
-    const juce::Colour yellow (0xfff9cc04);
     const juce::Colour errorRed (0xffff6262);
     const juce::Colour editorPanel (0xff3f3f3f);
 

@@ -10,6 +10,7 @@
 #include "ui/WebPages.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -21,11 +22,6 @@ using namespace testing_support;
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
-    const juce::Colour white (0xffffffff);
-    const juce::Colour black (0xff000000);
-    const juce::Colour grey (0xff9f9f9f);
-
     // A backdrop no popup paints in, so that what a popup leaves unpainted shows.
     const juce::Colour backdrop (0xff2060a0);
 

@@ -6,6 +6,7 @@
 #include "ui/PromptBuilder.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/SessionReplies.h"
 #include "ui/support/Layout.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
@@ -22,11 +23,6 @@ namespace
 {
     constexpr const char* token = "tok-p";
 
-    constexpr const char* threeChords =
-        R"({"id": "sess-new", "success": true, "newCreditBalance": 41, "rawResponse": "raw",
-            "chords": [{"name": "C", "notes": [60, 64, 67]},
-                       {"name": "Dm", "notes": [62, 65, 69]},
-                       {"name": "G7", "notes": [55, 59, 62, 65]}]})";
 
     constexpr const char* sessionsPath = "/api/sessions";
 

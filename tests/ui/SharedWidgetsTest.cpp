@@ -10,6 +10,7 @@
 #include "ui/WebPages.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -24,11 +25,6 @@ using namespace testing_support;
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
-    const juce::Colour blue (0xffa9c1ff);
-    const juce::Colour black (0xff000000);
-    const juce::Colour white (0xffffffff);
-
     int widthIn (const juce::Font& font, const juce::String& text)
     {
         return (int) std::ceil (font.getStringWidthFloat (text));

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
 #include "ui/support/LibrarySettings.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -16,7 +17,6 @@ using namespace testing_support;
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
     const juce::Colour promptGrey (0xff3f3f3f);
     const juce::Colour replyGrey (0xff1a1a1a);
 

@@ -1,5 +1,6 @@
 #include "ui/CustomLookAndFeel.h"
 #include "ui/EmbeddedTypeface.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
@@ -15,12 +16,8 @@ namespace
     const juce::Colour backdrop (0xff2a4d7a);
 
     const juce::Colour accent (0xfff9cc04);
-    const juce::Colour grey (0xff9f9f9f);
-    const juce::Colour darkGrey (0xff4b4b4b);
     const juce::Colour panel (0xff3f3f3f);
     const juce::Colour slate (0xff1a1a1a);
-    const juce::Colour black (0xff000000);
-    const juce::Colour white (0xffffffff);
     const juce::Colour editorOutline (0xff555555);
 
     std::unique_ptr<juce::TextEditor> makeEditor (const juce::String& id, int w, int h)
@@ -34,7 +31,7 @@ namespace
     }
 
     // Where the prompt editor's hint sits: from (10, 10), in half-transparent white.
-    juce::Rectangle<int> hintArea (int w, int h) { return { 8, 8, w - 16, 26 }; }
+    juce::Rectangle<int> hintArea (int w) { return { 8, 8, w - 16, 26 }; }
 
     std::unique_ptr<juce::Slider> makeKnob (int size, double value)
     {
@@ -166,7 +163,7 @@ TEST (TextEditorLook, PromptWithTextOrDisabledShowsNoHint)
     auto disabled = makeEditor ("userPrompt", w, h);
     disabled->setEnabled (false);
     image = renderComponent (*disabled, backdrop);
-    EXPECT_FALSE (hasInk (image, hintArea (w, h), black, 30));
+    EXPECT_FALSE (hasInk (image, hintArea (w), black, 30));
     EXPECT_TRUE (pixelsMatch (image, { { "half outline", { w / 2, 0 }, black.interpolatedWith (editorOutline, 0.5f) } }));
 }
 

@@ -4,6 +4,7 @@
 #include "support/SettingsFixture.h"
 
 #include "support/MappedKeys.h"
+#include "support/SessionReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ namespace
 {
     constexpr const char* token = "tok-3";
 
-    constexpr const char* threeChords =
-        R"({"id": "sess-new", "success": true, "newCreditBalance": 41, "rawResponse": "raw",
-            "chords": [{"name": "C", "notes": [60, 64, 67]},
-                       {"name": "Dm", "notes": [62, 65, 69]},
-                       {"name": "G7", "notes": [55, 59, 62, 65]}]})";
 
     constexpr const char* failedText = "Failed to generate chords. Please try again with a new prompt.";
 
