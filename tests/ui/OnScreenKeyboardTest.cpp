@@ -123,6 +123,23 @@ namespace
         useSettings (librarySettings());
     }
 
+    struct KeyboardSettingsInUse
+    {
+        KeyboardSettingsInUse() { useKeyboardSettings(); }
+    };
+
+    // The library's settings file in place before the processor reads it, the history's
+    // first bank current (chords on 60, 62 (favourite) and 64) and no strum, so that a
+    // chord's notes all go out in the block of its press.
+    struct HostPlayingTheFirstBank : KeyboardSettingsInUse, Host
+    {
+        HostPlayingTheFirstBank()
+        {
+            processor.player.strumDelayMs = 0;
+            processor.selectHistoryBank (0);
+        }
+    };
+
     juce::StringArray keysOn (const CustomMidiKeyboardComponent& keyboard)
     {
         juce::StringArray keys;
@@ -202,10 +219,7 @@ TEST (OnScreenKeyboardInWindow, OutputKeyboardIgnoresTheMouse)
 
 TEST (OnScreenKeyboardInWindow, DraggingOffTheKeysLetsTheKeyGoAndComingBackPlaysAgain)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);
+    HostPlayingTheFirstBank host;
     Keyboards keyboards (host.processor);
     TestWindow window (keyboards, 830, 180);
     host.block();
@@ -233,10 +247,7 @@ TEST (OnScreenKeyboardInWindow, DraggingOffTheKeysLetsTheKeyGoAndComingBackPlays
 
 TEST (OnScreenKeyboardInWindow, AKeyHeldWhenTheWindowClosesIsLetGo)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);
+    HostPlayingTheFirstBank host;
     host.block();
 
     {
@@ -260,10 +271,7 @@ TEST (OnScreenKeyboardInWindow, AKeyHeldWhenTheWindowClosesIsLetGo)
 
 TEST (OnScreenKeyboard, TheListenerLetsGoOfWhatItPlayedWhenItGoes)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);
+    HostPlayingTheFirstBank host;
     host.block();
 
     {
@@ -280,10 +288,7 @@ TEST (OnScreenKeyboard, TheListenerLetsGoOfWhatItPlayedWhenItGoes)
 
 TEST (OnScreenKeyboardInWindow, AnotherBankLetsGoOfTheKeyHeld)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);
+    HostPlayingTheFirstBank host;
     Keyboards keyboards (host.processor);
     TestWindow window (keyboards, 830, 180);
     host.block();
@@ -381,10 +386,7 @@ TEST (OnScreenKeyboard, KeysShowAfterAnnouncementsWereLost)
 //==============================================================================
 TEST (OnScreenKeyboard, KeysHeldNotesSoundingAndMarkersInTheirColours)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);   // chords on 60, 62 (favourite) and 64
+    HostPlayingTheFirstBank host;
     Keyboards keyboards (host.processor);
     host.block();
 
@@ -496,10 +498,7 @@ TEST (OnScreenKeyboard, OctaveLabelsNameTheCKeys)
 //==============================================================================
 TEST (OnScreenKeyboardPictures, BothKeyboardsWithAChordHeld)
 {
-    useKeyboardSettings();
-    Host host;
-    host.processor.player.strumDelayMs = 0;
-    host.processor.selectHistoryBank (0);
+    HostPlayingTheFirstBank host;
     host.block();
 
     writePictures ("keyboards-chord-held", [&host]
