@@ -21,10 +21,13 @@ jobs="$(nproc)"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
-cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_TSAN=ON
+# The sanitizer trees take the embedded font the Release tree has just built.
+cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_TSAN=ON \
+    -DVORNORVEL_FONT_FROM_TREE="$build"
 cmake --build "$tsan_build" --target thread_sanitizer_programs -j "$jobs"
 
-cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_ASAN=ON
+cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNORVEL_ASAN=ON \
+    -DVORNORVEL_FONT_FROM_TREE="$build"
 cmake --build "$asan_build" --target address_sanitizer_programs -j "$jobs"
 
 if [ -x "$tools/pluginval" ] && [ -x "$tools/vst3-validator" ]; then
