@@ -4,7 +4,6 @@
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
 
     // Room around the text inside the badge: the label's own insets and the outline.
     constexpr int badgeMargin = 17;
@@ -20,7 +19,7 @@ CreditsComponent::CreditsComponent()
 {
     creditsLabel.setLookAndFeel (CustomLookAndFeel::getInstance());
     creditsLabel.setFont (juce::Font (19.0f));
-    creditsLabel.setColour (juce::Label::textColourId, yellow);
+    creditsLabel.setColour (juce::Label::textColourId, CustomLookAndFeel::getInstance()->accentColour);
 
     auto& app = OrvelApp::getInstance();
     app.loadSettings();
@@ -59,7 +58,7 @@ void CreditsComponent::paint (juce::Graphics& g)
     const auto w = (float) juce::jmax (getWidth() - 1, 0);
     const auto h = (float) juce::jmax (getHeight() - 1, 0);
 
-    g.setColour (yellow);
+    g.setColour (CustomLookAndFeel::getInstance()->accentColour);
     g.drawRoundedRectangle (0.5f, 0.5f, w, h, 14.0f, 1.0f);
 }
 

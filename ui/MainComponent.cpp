@@ -14,7 +14,6 @@ namespace
 {
     constexpr float labelFontHeight = 19.0f;
     const juce::Colour captionGrey (0xff808080);
-    const juce::Colour yellow (0xfff9cc04);
 
     const juce::Identifier& activeProperty()    { static const juce::Identifier id ("active");    return id; }
     const juce::Identifier& groupTypeProperty() { static const juce::Identifier id ("groupType"); return id; }
@@ -143,7 +142,7 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     inputLabel.setColour (juce::Label::textColourId, captionGrey);
     inputLabel.setTextAndMeasure (TRANS ("Input"));
     bankNameLabel.setFont (juce::Font (labelFontHeight));
-    bankNameLabel.setColour (juce::Label::textColourId, yellow);
+    bankNameLabel.setColour (juce::Label::textColourId, CustomLookAndFeel::getInstance()->accentColour);
     bankNameLabel.setJustificationType (juce::Justification::centred);
     setUpIconButton (chordLibraryButton, TRANS ("Chord library"), "chordLibraryButton");
     chordLibraryButton.addListener (&buttonHandler);

@@ -6,7 +6,6 @@
 
 namespace
 {
-    const juce::Colour yellow (0xfff9cc04);
     const juce::Colour white (0xffffffff);
 
     void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
@@ -20,7 +19,7 @@ namespace
     void setUpLink (WebPageLink& link, const juce::String& text, const juce::URL& page)
     {
         link.setButtonText (text);
-        link.setColour (juce::HyperlinkButton::textColourId, yellow);
+        link.setColour (juce::HyperlinkButton::textColourId, CustomLookAndFeel::getInstance()->accentColour);
         link.setURL (page);
     }
 
@@ -39,7 +38,7 @@ namespace
 
 NeedMoreCreditsComponent::NeedMoreCreditsComponent()
 {
-    setUpLabel (title, TRANS ("Need More Credits?"), 24.0f, yellow);
+    setUpLabel (title, TRANS ("Need More Credits?"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
     setUpLabel (buyLabel, TRANS ("You can buy more credits on our website"), 19.0f, white);
     setUpLabel (freeLabel, TRANS ("Or you can earn credits for free"), 19.0f, white);
     setUpLink (surveyLink, TRANS ("Fill out this survey to earn 15 credits"), WebPages::survey());

@@ -9,7 +9,6 @@
 namespace
 {
     const juce::Colour grey (0xff9f9f9f);
-    const juce::Colour yellow (0xfff9cc04);
 
     void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight)
     {
@@ -83,14 +82,14 @@ OnlineUnlockForm::OnlineUnlockForm()
     errorLabel.setFont (juce::Font (19.0f));
     errorLabel.setColour (juce::Label::textColourId, juce::Colour (0xffff6262));
 
-    setUpLink (forgotPasswordLink, TRANS ("Forgot password"), yellow, WebPages::sitePage ("/forgot-password"));
+    setUpLink (forgotPasswordLink, TRANS ("Forgot password"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/forgot-password"));
 
     loginButton.setButtonText (TRANS ("Login"));
     loginButton.setComponentID ("loginButton");
     loginButton.setLookAndFeel (CustomLookAndFeel::getInstance());
     loginButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
-    setUpLink (createAccountLink, TRANS ("or Create Account"), yellow, WebPages::sitePage ("/join"));
+    setUpLink (createAccountLink, TRANS ("or Create Account"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/join"));
 
     if (logo != nullptr)
         addAndMakeVisible (*logo);

@@ -18,11 +18,10 @@ namespace
 
 UpdateAvailableComponent::UpdateAvailableComponent()
 {
-    const juce::Colour yellow (0xfff9cc04);
     const juce::Colour white (0xffffffff);
     const auto arrow = juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 "));
 
-    setUpLabel (title, TRANS ("Update Available"), 24.0f, yellow);
+    setUpLabel (title, TRANS ("Update Available"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
     setUpLabel (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f, white);
     setUpLabel (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f, white);
 
