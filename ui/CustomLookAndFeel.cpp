@@ -374,8 +374,11 @@ void CustomLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int
 void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     g.fillAll (panelColour);
+
+    // A whole pixel of white along each edge, inside the menu: a line stroked along the
+    // edge itself would put half of its width outside and show grey.
     g.setColour (white);
-    g.drawRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 0.0f, 1.0f);
+    g.drawRect (0, 0, width, height, 1);
 }
 
 juce::Font CustomLookAndFeel::getPopupMenuFont()

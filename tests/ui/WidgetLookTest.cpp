@@ -362,8 +362,18 @@ TEST (PopupMenuLookInWindow, MenuIsAGreyPanelWithAWhiteBorderIn20PixelItems)
     EXPECT_TRUE (pixelsMatch (image, { { "panel",          { w - 6, h / 2 }, panel },
                                        { "panel, top",     { w / 2, 1 },     panel } }));
 
-    for (auto border : { juce::Point<int> (0, h / 2), juce::Point<int> (w - 1, h / 2), juce::Point<int> (w / 2, 0), juce::Point<int> (w / 2, h - 1) })
-        EXPECT_GT (colourDistance (image.getPixelAt (border.x, border.y), panel), 70) << "border at " << border.x << ", " << border.y;
+    // The border is one whole pixel of white on every edge, corners included, with the
+    // grey panel right inside it.
+    EXPECT_TRUE (pixelsMatch (image, { { "left edge",        { 0, h / 2 },         white, 0 },
+                                       { "right edge",       { w - 1, h / 2 },     white, 0 },
+                                       { "top edge",         { w / 2, 0 },         white, 0 },
+                                       { "bottom edge",      { w / 2, h - 1 },     white, 0 },
+                                       { "top-left corner",  { 0, 0 },             white, 0 },
+                                       { "bottom-right",     { w - 1, h - 1 },     white, 0 },
+                                       { "inside left",      { 1, h / 2 },         panel, 0 },
+                                       { "inside right",     { w - 2, h / 2 },     panel, 0 },
+                                       { "inside top",       { w / 2 + 3, 1 },     panel, 0 },
+                                       { "inside bottom",    { w / 2 + 3, h - 2 }, panel, 0 } }));
 
     EXPECT_EQ (CustomLookAndFeel::getInstance()->getPopupMenuFont().getHeight(), 20.0f);
 
