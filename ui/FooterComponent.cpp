@@ -19,7 +19,9 @@ FooterComponent::FooterComponent()
     addAndMakeVisible (poweredByLabel);
     poweredByLabel.setText (TRANS ("Powered by "), juce::dontSendNotification);
     poweredByLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    poweredByLabel.setJustificationType (juce::Justification::centred);
+    // The label drops the text's trailing space before it places it: placed from the
+    // left of its box, the text keeps that space before the link.
+    poweredByLabel.setJustificationType (juce::Justification::centredLeft);
 
     makerLink.setURL (WebPages::sitePage());
     makerLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::white);
@@ -39,7 +41,10 @@ void FooterComponent::resized()
     const auto nameWidth = widthOf (font, makerName);
     const auto x = (getWidth() - (labelTextWidth + nameWidth)) / 2;
 
-    // The link starts 7 before the end of the label box, inside its trailing space.
-    poweredByLabel.setBounds (x, 0, labelTextWidth, getHeight());
+    // The label's text goes in the box (x, 0, labelTextWidth, H): the label gets its own
+    // border around that, so that it draws the text at full width instead of squeezing it.
+    // The link starts 7 before the end of the text box, inside its trailing space.
+    const auto border = poweredByLabel.getBorderSize();
+    poweredByLabel.setBounds (x - border.getLeft(), 0, labelTextWidth + border.getLeftAndRight(), getHeight());
     makerLink.setBounds (x + labelTextWidth - 7, 3, nameWidth + 9, 24);
 }

@@ -1,3 +1,4 @@
+#include "core/Languages.h"
 #include "core/OrvelApp.h"
 #include "ui/ButtonHandler.h"
 #include "ui/CreditsComponent.h"
@@ -28,6 +29,18 @@ namespace
     int widthIn (const juce::Font& font, const juce::String& text)
     {
         return (int) std::ceil (font.getStringWidthFloat (text));
+    }
+
+    // Where a line of text drawn at its own width, white on black, has its ink.
+    juce::Rectangle<int> inkOfLine (const juce::Font& font, const juce::String& text)
+    {
+        juce::Image image (juce::Image::ARGB, 600, 50, true);
+        juce::Graphics g (image);
+        g.fillAll (black);
+        g.setColour (white);
+        g.setFont (font);
+        g.drawSingleLineText (text, 10, 30);
+        return inkBounds (image, image.getBounds(), black, 127);
     }
 
     // A parent that sizes its badge as the pages do: the badge's needed width, ending at
@@ -267,7 +280,9 @@ TEST (Footer, PoweredByAndTheMakerLinkReadAsOneCentredLine)
         const auto nw = widthIn (font, "Vorn");
         const auto x = (W - (lw + nw)) / 2;
 
-        EXPECT_TRUE (placedAsTable ({ { "label", &footer.poweredByLabel, { x, 0, lw, 30 } },
+        // The label's text box is (x, 0, lw, 30); the label's own border lies around it.
+        const auto border = footer.poweredByLabel.getBorderSize();
+        EXPECT_TRUE (placedAsTable ({ { "label", &footer.poweredByLabel, { x - border.getLeft(), 0, lw + border.getLeftAndRight(), 30 } },
                                       { "link",  &footer.makerLink,      { x + lw - 7, 3, nw + 9, 24 } } }));
     }
 
@@ -283,6 +298,31 @@ TEST (Footer, PoweredByAndTheMakerLinkReadAsOneCentredLine)
     const auto ink = inkBounds (image, image.getBounds(), black, 60);
     EXPECT_NEAR (ink.getCentreX(), 415, 8);
     EXPECT_LE (nearestColourDistance (image, ink, white), 12);
+}
+
+TEST (Footer, PoweredByIsDrawnAtItsFullWidthInEveryLanguage)
+{
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE (language.code);
+        const ScopedLanguage scoped (language.code);
+        FooterComponent footer;
+        footer.setBounds (0, 0, 830, 30);
+
+        // The label alone, as it draws itself, against the text drawn unsqueezed.
+        const auto& label = footer.poweredByLabel;
+        const auto drawn = renderComponent (footer.poweredByLabel, black);
+        const auto drawnInk = inkBounds (drawn, drawn.getBounds(), black, 127);
+        const auto unsqueezed = inkOfLine (label.getFont(), label.getText().trim());
+
+        ASSERT_FALSE (unsqueezed.isEmpty());
+        EXPECT_NEAR (drawnInk.getWidth(), unsqueezed.getWidth(), 1);
+
+        // A space still parts it from the maker's name.
+        const auto link = renderComponent (footer.makerLink, black);
+        const auto linkInk = inkBounds (link, link.getBounds(), black, 127);
+        EXPECT_GE ((footer.makerLink.getX() + linkInk.getX()) - (label.getX() + drawnInk.getRight()), 3);
+    }
 }
 
 TEST (Footer, TranslatesPoweredByButNotTheMakerName)
