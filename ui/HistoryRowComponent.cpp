@@ -65,8 +65,9 @@ int HistoryRowComponent::textWidthFor (int rowWidth) const
     return juce::jmax (labelWidthFor (rowWidth, isResponse) - border.getLeftAndRight(), 0);
 }
 
-// The reply is measured at the width its label will have in the row, wrapped by word,
-// so that the row is as high as the lines the label shows.
+// The reply is measured as its label draws it: Graphics::drawFittedText fits a line that
+// is somewhat too long by squeezing it (down to the label's minimum horizontal scale) and
+// breaks a longer one into lines of its own choosing. The row is as high as those lines.
 void HistoryRowComponent::measureFor (int width)
 {
     if (! isResponse || width == measuredWidth)
@@ -74,14 +75,19 @@ void HistoryRowComponent::measureFor (int width)
 
     measuredWidth = width;
 
-    juce::AttributedString text;
-    text.append (textLabel.getText(), textLabel.getFont());
-    text.setJustification (juce::Justification::centred);
-    text.setWordWrap (juce::AttributedString::byWord);
+    const auto font = textLabel.getFont();
+    const auto text = textLabel.getText();
 
-    juce::TextLayout layout;
-    layout.createLayout (text, (float) textWidthFor (width), 10000000.0f);
-    rowHeight = (int) layout.getHeight() + 5;
+    // Room for every line the text could take, so that the line breaking is the one the
+    // label makes once the row is that high.
+    const auto lineLimit = juce::jmax (1, text.length());
+    const auto room = font.getHeight() * (float) (lineLimit + 1);
+
+    juce::GlyphArrangement lines;
+    lines.addFittedText (font, text, 0.0f, 0.0f, (float) textWidthFor (width), room,
+                         juce::Justification::topLeft, lineLimit, textLabel.getMinimumHorizontalScale());
+
+    rowHeight = (int) lines.getBoundingBox (0, -1, true).getHeight() + 5;
 }
 
 void HistoryRowComponent::paint (juce::Graphics& g)

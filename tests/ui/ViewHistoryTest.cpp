@@ -45,28 +45,6 @@ namespace
         int closed = 0;
     };
 
-    // How high the text stands when wrapped by word at a width, in the rows' font.
-    float wrappedHeight (const juce::String& text, float width)
-    {
-        juce::AttributedString s;
-        s.append (text, juce::Font (19.0f));
-        s.setJustification (juce::Justification::centred);
-        s.setWordWrap (juce::AttributedString::byWord);
-        juce::TextLayout layout;
-        layout.createLayout (s, width, 10000000.0f);
-        return layout.getHeight();
-    }
-
-    int linesAt (const juce::String& text, float width)
-    {
-        juce::AttributedString s;
-        s.append (text, juce::Font (19.0f));
-        s.setWordWrap (juce::AttributedString::byWord);
-        juce::TextLayout layout;
-        layout.createLayout (s, width, 10000000.0f);
-        return layout.getNumLines();
-    }
-
     // A mouse move with the pressed buttons still down: one step of a drag.
     void dragTo (TestWindow& window, juce::Point<int> position)
     {
@@ -164,28 +142,66 @@ TEST (ViewHistory, RowsShowEveryEntryWithItsNameAndReply)
     }
 }
 
-TEST (ViewHistory, ARepliesRowIsAsHighAsItsTextAtTheWidthOfItsLabel)
+TEST (ViewHistory, AReplyRowIsAsHighAsTheLinesItsLabelDraws)
 {
-    useSettings (librarySettings());
-    History h;
-    auto& reply = h.reply (2);
-    const auto& label = reply.textLabel;
-    const float textWidth = (float) (label.getWidth() - label.getBorderSize().getLeftAndRight());
+    CustomLookAndFeel::getInstance();
+    const juce::Font font (19.0f);
 
-    EXPECT_EQ (textWidth, 525.0f);
-    EXPECT_EQ (reply.rowHeight, (int) wrappedHeight (longReply, textWidth) + 5);
+    // Words of replies, as many as reach a width in the rows' font.
+    const auto replyOfWidth = [&font] (float width)
+    {
+        const juce::StringArray words { "warm", "open", "voicings", "with", "a", "gentle", "lift", "and",
+                                        "soft", "resolutions", "into", "the", "tonic" };
+        juce::String text;
 
-    // Taller than the same text measured 835 wide, and room for every line in the label.
-    EXPECT_GT (reply.rowHeight, (int) wrappedHeight (longReply, 835.0f) + 5);
-    const int lines = linesAt (longReply, textWidth);
-    EXPECT_GE (lines, 4);
-    EXPECT_GE ((float) (label.getHeight() - label.getBorderSize().getTopAndBottom()), (float) lines * label.getFont().getHeight());
+        for (int i = 0; font.getStringWidthFloat (text) < width; ++i)
+            text << (text.isEmpty() ? "" : " ") << words[i % words.size()];
 
-    // Its text is drawn in full width: the last line reaches as far down as the layout says.
-    const auto image = renderComponent (reply);
-    const auto ink = inkBounds (image, label.getBounds(), replyGrey);
-    EXPECT_GE (ink.getHeight(), (int) ((float) (lines - 1) * label.getFont().getHeight()));
-    EXPECT_GE (ink.getWidth(), (int) (textWidth * 0.9f));
+        return text;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        int lines;   // 0: as many as the label draws
+    };
+
+    // The label has 525 pixels for its text. A line up to 525 / 0.7 wide is squeezed
+    // onto one line; a longer text is broken into lines.
+    const Case cases[] = {
+        { "short",                     replyOfWidth (300.0f),  1 },
+        { "a little too long",         replyOfWidth (555.0f),  1 },
+        { "squeezed as far as it goes", replyOfWidth (735.0f), 1 },
+        { "two lines",                 replyOfWidth (800.0f),  2 },
+        { "three lines",               replyOfWidth (1200.0f), 3 },
+        { "the long reply",            longReply,              0 },
+        { "with a line break",         "Here are your chords.\nEnjoy!", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HistoryRowComponent row (c.text, [] {}, true, 600);
+        row.setBounds (0, 0, 600, row.rowHeight + 25);
+        const auto& label = row.textLabel;
+        ASSERT_EQ (label.getWidth() - label.getBorderSize().getLeftAndRight(), 525);
+
+        const int measuredLines = (row.rowHeight - 5) / 19;
+        EXPECT_EQ ((row.rowHeight - 5) % 19, 0) << row.rowHeight;
+
+        if (c.lines != 0)
+        {
+            EXPECT_EQ (measuredLines, c.lines);
+        }
+
+        // The lines drawn: each 19 high, the ink of one line 10 to 19 of them.
+        const auto image = renderComponent (row);
+        const auto ink = inkBounds (image, label.getBounds(), replyGrey);
+        ASSERT_FALSE (ink.isEmpty());
+        EXPECT_EQ ((ink.getHeight() + 10) / 19, measuredLines) << "ink " << ink.getHeight() << " high";
+        EXPECT_TRUE (label.getBounds().contains (ink));
+    }
 }
 
 TEST (ViewHistory, AnEmptyReplyIsFiveHighAndLaidOutThirty)
