@@ -51,16 +51,9 @@ ChordLibraryRow::~ChordLibraryRow()
 
 void ChordLibraryRow::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != &titleLabel)
-        return;
-
-    // The release goes to the component that took the press, wherever the mouse is
-    // then: only one over the row (and seen there, not hidden by a scrolled view or
-    // another component) clicks it.
-    if (! reallyContains (e.getEventRelativeTo (this).position, true))
-        return;
-
-    if (onClick)
+    // The release goes to the component that took the press, wherever the mouse is then:
+    // a press on the title clicks the row even when it is let go elsewhere.
+    if (e.eventComponent == &titleLabel && onClick)
         onClick();
 }
 

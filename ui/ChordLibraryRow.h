@@ -10,7 +10,7 @@ namespace orvel
 {
 
 // One clickable line of the chord library: a title, yellow with a yellow line under it
-// while the mouse is over it. A press on the title released over the row clicks it.
+// while the mouse is over it. A press on the title clicks it, wherever it is let go.
 class ChordLibraryRow : public juce::Component
 {
 public:

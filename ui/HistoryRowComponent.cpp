@@ -113,13 +113,8 @@ void HistoryRowComponent::resized()
 
 void HistoryRowComponent::mouseUp (const juce::MouseEvent& e)
 {
-    // Only a press on the text, and only when released over the row (and seen there).
-    if (e.eventComponent != &textLabel)
-        return;
-
-    if (! reallyContains (e.getEventRelativeTo (this).position, true))
-        return;
-
-    if (onClick)
+    // A press on the text clicks the row, wherever the mouse is let go: the release goes
+    // to the component that took the press.
+    if (e.eventComponent == &textLabel && onClick)
         onClick();
 }

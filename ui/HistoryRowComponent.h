@@ -6,8 +6,8 @@
 
 // One row of the session history popup: a prompt row (the bank's name, yellow on grey,
 // 40 high) or a reply row (the product icon and the service's reply, white on dark
-// grey, as high as the reply needs). A press on the text released over the row clicks
-// it.
+// grey, as high as the reply needs). A press on the text clicks it, wherever it is let
+// go.
 class HistoryRowComponent : public juce::Component
 {
 public:

@@ -322,33 +322,49 @@ TEST (ChordLibraryInWindow, BackToPacksAndThePackTabReturnToTheGrid)
     EXPECT_EQ (l.closed, 0);
 }
 
-TEST (ChordLibraryInWindow, APressOnARowLetGoOutsideItSelectsNothing)
+TEST (ChordLibraryInWindow, APressOnARowLetGoOutsideItStillSelectsTheRow)
 {
     useSettings (librarySettings());
+
+    // Dragged away first and let go below the list, or let go at once over a tab.
+    for (const bool dragged : { true, false })
+    {
+        SCOPED_TRACE (dragged ? "dragged away" : "let go at once");
+        Library l;
+        auto& lib = l.library;
+        TestWindow window (lib, 830, 733);
+        window.click (lib.generatedTab);
+
+        const auto row = window.centreOf (*lib.historyRows[0]);
+        const auto elsewhere = dragged ? juce::Point<int> (row.x, 720) : window.centreOf (lib.packTab);
+
+        window.mouseDown (row);
+
+        if (dragged)
+            dragTo (window, elsewhere);
+
+        window.mouseUp (elsewhere);
+        TestWindow::settle();
+
+        EXPECT_EQ (hostStateCode (l.processor), historyCode | 0);
+        EXPECT_EQ (l.closed, 1);
+        EXPECT_TRUE (isChild (lib, lib.historyContainer));   // the release did not reach the pack tab
+    }
+
+    // A pack's row as well.
     Library l;
     auto& lib = l.library;
     TestWindow window (lib, 830, 733);
-    window.click (lib.generatedTab);
+    window.click (*lib.packGrid.tiles[5]);   // velmar_1
+    ASSERT_TRUE (pumpUntil ([&] { return lib.packRows.size() == 3; }));
 
-    const auto row = window.centreOf (*lib.historyRows[0]);
-
-    // Dragged away first, and let go elsewhere at once.
+    const auto row = window.centreOf (*lib.packRows[1]);
     window.mouseDown (row);
     dragTo (window, { row.x, 720 });
     window.mouseUp ({ row.x, 720 });
-
-    window.mouseDown (row);
-    window.mouseUp (window.centreOf (lib.packTab));
     TestWindow::settle();
 
-    EXPECT_EQ (hostStateCode (l.processor), 0u);
-    EXPECT_EQ (l.closed, 0);
-
-    // Let go on the row it was pressed on, after moving about on it: selected.
-    window.mouseDown (row);
-    dragTo (window, row + juce::Point<int> (200, 5));
-    window.mouseUp (row + juce::Point<int> (200, 5));
-    EXPECT_EQ (hostStateCode (l.processor), historyCode | 0);
+    EXPECT_EQ (hostStateCode (l.processor), packCode | 1);
     EXPECT_EQ (l.closed, 1);
 }
 

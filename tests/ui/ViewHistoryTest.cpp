@@ -280,7 +280,7 @@ TEST (ViewHistoryInWindow, RowsOfAFailedEntryAreShownButSelectNothing)
     EXPECT_EQ (h.processor.getCurrentBank(), nullptr);
 }
 
-TEST (ViewHistoryInWindow, TheIconTheMarginsAndAPressLetGoElsewhereSelectNothing)
+TEST (ViewHistoryInWindow, TheIconAndTheMarginsSelectNothing)
 {
     useSettings (librarySettings());
     History h;
@@ -291,14 +291,6 @@ TEST (ViewHistoryInWindow, TheIconTheMarginsAndAPressLetGoElsewhereSelectNothing
     window.click (window.centreOf (reply.iconView));
     window.click (window.getWindow().getLocalPoint (&reply, juce::Point<int> (5, 10)));
     window.click (window.getWindow().getLocalPoint (&reply, juce::Point<int> (595, 10)));
-
-    const auto text = window.centreOf (reply.textLabel);
-    window.mouseDown (text);
-    dragTo (window, { text.x, 545 });
-    window.mouseUp ({ text.x, 545 });
-
-    window.mouseDown (text);
-    window.mouseUp ({ 660, 30 });
     TestWindow::settle();
 
     EXPECT_EQ (hostStateCode (h.processor), 0u);
@@ -307,6 +299,49 @@ TEST (ViewHistoryInWindow, TheIconTheMarginsAndAPressLetGoElsewhereSelectNothing
     window.click (h.popup.closeButton);
     EXPECT_EQ (h.closed, 1);
     EXPECT_EQ (hostStateCode (h.processor), 0u);
+}
+
+TEST (ViewHistoryInWindow, APressOnARowsTextLetGoElsewhereStillClicksTheRow)
+{
+    useSettings (librarySettings());
+
+    // Dragged away below the list first, or let go at once far off, on either row of
+    // entry 2.
+    for (const bool dragged : { true, false })
+    {
+        for (const bool onReply : { false, true })
+        {
+            SCOPED_TRACE (juce::String (dragged ? "dragged away, " : "let go at once, ") + (onReply ? "reply" : "prompt"));
+            History h;
+            TestWindow window (h.popup, 680, 560);
+            auto& row = onReply ? h.reply (2) : h.prompt (2);
+            h.reveal (row);
+
+            const auto text = window.centreOf (row.textLabel);
+            const juce::Point<int> elsewhere { dragged ? text.x : 660, dragged ? 545 : 30 };
+            window.mouseDown (text);
+
+            if (dragged)
+                dragTo (window, elsewhere);
+
+            window.mouseUp (elsewhere);
+            TestWindow::settle();
+
+            EXPECT_EQ (hostStateCode (h.processor), historyCode | 2);
+            EXPECT_EQ (h.closed, 1);
+        }
+    }
+
+    // A failed entry's row stays a row that selects nothing.
+    History h;
+    TestWindow window (h.popup, 680, 560);
+    h.reveal (h.reply (1));
+    const auto text = window.centreOf (h.reply (1).textLabel);
+    window.mouseDown (text);
+    window.mouseUp ({ 660, 30 });
+    TestWindow::settle();
+    EXPECT_EQ (hostStateCode (h.processor), 0u);
+    EXPECT_EQ (h.closed, 0);
 }
 
 TEST (ViewHistoryInWindow, AnEntryWithoutABankSelectsNothingButStillCloses)
