@@ -1,15 +1,13 @@
 #include "ViewHistoryComponent.h"
 #include "CustomLookAndFeel.h"
+#include "PanelLook.h"
 #include "core/OrvelApp.h"
 #include "core/PluginProcessor.h"
 
 namespace
 {
     const juce::Colour titleColour (0xfff9cc04);
-    const juce::Colour panelFill (0xff000000);
-    const juce::Colour panelOutline (0xff555555);
 
-    constexpr float panelCorner = 20.0f;
     constexpr int listWidth = 600;
     constexpr int entryHeight = 80;
     constexpr int promptRowWidth = 390;
@@ -93,18 +91,7 @@ void ViewHistoryComponent::rowClicked (int32_t statusCode, uint64_t index)
 
 void ViewHistoryComponent::paint (juce::Graphics& g)
 {
-    const juce::Rectangle<float> panel (0.5f, 0.5f, (float) juce::jmax (getWidth() - 1, 0), (float) juce::jmax (getHeight() - 1, 0));
-
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        juce::Path clip;
-        clip.addRoundedRectangle (panel, panelCorner);
-        g.reduceClipRegion (clip);
-        g.fillAll (panelFill);
-    }
-
-    g.setColour (panelOutline);
-    g.drawRoundedRectangle (panel, panelCorner, 1.0f);
+    paintPanel (g, PanelLook::history, getWidth(), getHeight());
 }
 
 void ViewHistoryComponent::resized()

@@ -239,6 +239,24 @@ TEST (ViewHistory, OpensScrolledToTheNewestEntryAndAnEmptyHistoryShowsAnEmptyPan
     EXPECT_TRUE (empty.popup.closeButton.isVisible());
 }
 
+TEST (ViewHistory, ThePanelIsBlackWithADarkGreyOutlineAndRoundCorners)
+{
+    useSettings (librarySettings());
+    History h;
+    const juce::Colour backdrop (0xff2a4d7a);
+    const auto image = renderComponent (h.popup, backdrop);
+    const auto w = image.getWidth(), ht = image.getHeight();
+    const juce::Colour outline (0xff555555);
+
+    EXPECT_TRUE (pixelsMatch (image, { { "outside the rounded corner", { 1, 1 },           backdrop, 0 },
+                                       { "outside, bottom right",      { w - 2, ht - 2 },  backdrop, 0 },
+                                       { "fill",                       { 8, ht / 2 },      black, 0 },
+                                       { "inside the corner's curve",  { 20, 20 },         black, 0 },
+                                       { "left outline",               { 0, ht / 2 },      outline, 0 },
+                                       { "top outline",                { w / 2, 0 },       outline, 0 },
+                                       { "bottom outline",             { w / 2, ht - 1 },  outline, 0 } }));
+}
+
 //==============================================================================
 TEST (ViewHistoryInWindow, EitherRowOfASuccessfulEntrySelectsItsBankAndCloses)
 {
