@@ -67,8 +67,9 @@ public:
     //==== on-screen keyboard ============================================================
     // Hands a note message of the on-screen input keyboard to the audio thread. While
     // the audio thread does not take them (a host that stopped processing), the queue
-    // fills up; note-ons are then dropped, never the note-off of a note that went in.
-    void addUiMidi (const juce::MidiMessage& message) { uiMidi.push (message); }
+    // fills up; note-ons are then turned away, never the note-off of a note that went in.
+    // Returns false when the message was turned away.
+    bool addUiMidi (const juce::MidiMessage& message) { return uiMidi.push (message); }
 
     // Hands over a note-off for every on-screen note still held, for a keyboard that
     // goes away.

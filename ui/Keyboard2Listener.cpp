@@ -17,12 +17,24 @@ Keyboard2Listener::~Keyboard2Listener()
     processor.releaseUiNotes();
 }
 
-void Keyboard2Listener::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
+void Keyboard2Listener::handleNoteOn (juce::MidiKeyboardState* source, int midiChannel, int midiNoteNumber, float)
 {
-    processor.addUiMidi (juce::MidiMessage::noteOn (outputChannel, midiNoteNumber & 0x7f, noteOnVelocity));
+    // A note-on the processor cannot take (its hand-off is full while the host does not
+    // process) would leave the key drawn as held, with nothing sounding: the key is let
+    // go again at once, so that the keyboard shows only what reached the processor.
+    if (processor.addUiMidi (juce::MidiMessage::noteOn (outputChannel, midiNoteNumber & 0x7f, noteOnVelocity))
+        || source == nullptr)
+        return;
+
+    // That key's note-off has nothing to end: it is not handed over.
+    const juce::ScopedValueSetter<int> lettingGo (turnedAwayNote, midiNoteNumber);
+    source->noteOff (midiChannel, midiNoteNumber, 0.0f);
 }
 
 void Keyboard2Listener::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
 {
+    if (midiNoteNumber == turnedAwayNote)
+        return;
+
     processor.addUiMidi (juce::MidiMessage::noteOff (outputChannel, midiNoteNumber & 0x7f, (uint8_t) 0));
 }

@@ -17,6 +17,8 @@ public:
     ~Keyboard2Listener() override;
 
     // Note-on of the note with velocity 102; the channel and velocity given are ignored.
+    // A note-on that the processor turns away lets the key go again in the keyboard's
+    // state.
     void handleNoteOn (juce::MidiKeyboardState* source, int midiChannel, int midiNoteNumber, float velocity) override;
 
     // Note-off of the note with velocity 0.
@@ -24,6 +26,9 @@ public:
 
 private:
     VornorvelAudioProcessor& processor;
+
+    // The key being let go because its note-on was turned away, while that happens.
+    int turnedAwayNote = -1;
 
     JUCE_DECLARE_NON_COPYABLE (Keyboard2Listener)
 };

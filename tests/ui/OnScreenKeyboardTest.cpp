@@ -269,6 +269,52 @@ TEST (OnScreenKeyboardInWindow, AKeyHeldWhenTheWindowClosesIsLetGo)
     EXPECT_FALSE (host.processor.player.isKeyDown (60));
 }
 
+TEST (OnScreenKeyboardInWindow, AKeyTheProcessorCannotTakeIsNotDrawnAsHeld)
+{
+    HostPlayingTheFirstBank host;
+    Keyboards keyboards (host.processor);
+    TestWindow window (keyboards, 830, 180);
+    host.block();
+
+    auto& state = host.processor.inputKeyboardState;
+    const auto key60 = lowerMiddle (keyboards.input, 60);
+    const auto drawnDown = [&]
+    {
+        const auto image = renderComponent (keyboards.input);
+        return image.getPixelAt (key60.x, key60.y) == lit;
+    };
+
+    // The host stops processing while a key is played over and over, until the hand-off
+    // keeps its last places for note-offs.
+    for (int i = 0; i < UiMidiQueue::capacity / 2; ++i)
+    {
+        state.noteOn (1, 72, 1.0f);
+        state.noteOff (1, 72, 0.0f);
+    }
+
+    // A press now cannot reach the processor: the key is neither held nor drawn held.
+    window.mouseDown (inWindow (keyboards, keyboards.input, key60));
+    EXPECT_FALSE (state.isNoteOnForChannels (0xffff, 60));
+    EXPECT_FALSE (drawnDown());
+    window.mouseUp (inWindow (keyboards, keyboards.input, key60));
+
+    // The host processes again: nothing of the key pressed meanwhile sounds, nothing
+    // is left sounding.
+    host.driver.playOut();
+    EXPECT_TRUE (host.receiver.isSilent()) << host.receiver.describeSounding().joinIntoString (", ");
+    EXPECT_FALSE (host.processor.player.isKeyDown (60));
+
+    // With room again, a press is held, drawn held and plays its chord.
+    window.mouseDown (inWindow (keyboards, keyboards.input, key60));
+    EXPECT_TRUE (state.isNoteOn (1, 60));
+    EXPECT_TRUE (drawnDown());
+    EXPECT_EQ (host.block(), (juce::StringArray { "on 60 v90 ch1 @0", "on 64 v90 ch1 @0", "on 67 v90 ch1 @0" }));
+
+    window.mouseUp (inWindow (keyboards, keyboards.input, key60));
+    EXPECT_EQ (host.block().size(), 3);
+    EXPECT_TRUE (host.receiver.isSilent());
+}
+
 TEST (OnScreenKeyboard, TheListenerLetsGoOfWhatItPlayedWhenItGoes)
 {
     HostPlayingTheFirstBank host;
