@@ -60,7 +60,7 @@ juce::var chordToVar (const Chord& chord, bool shortForm)
     if (! shortForm)
     {
         object->setProperty ("favorited", chord.favorited.load());
-        object->setProperty ("transpose", 0);
+        object->setProperty ("transpose", (int) chord.transpose.load());
     }
 
     return object.get();

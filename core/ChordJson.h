@@ -14,8 +14,8 @@
 // array stays empty. Nothing read can make a chord hold more than ten notes (extra notes
 // are dropped, the first ten kept) or touch a key outside the 128-entry trigger map.
 
-// A chord: "name", "notes"; the full form adds "favorited" and "transpose". The full
-// form writes "transpose" as 0, as every settings file so far holds it.
+// A chord: "name", "notes"; the full form adds "favorited" and "transpose" (the chord's
+// transposition in semitones; older settings files hold 0 there).
 juce::var chordToVar (const Chord& chord, bool shortForm);
 Chord chordFromVar (const juce::var& value);
 

@@ -55,10 +55,10 @@ namespace
 TEST (ChordJson, ChordFullAndShortFormsKeepKeyOrder)
 {
     auto chord = makeChord ("C", { 60, 64, 67 }, true);
-    chord.transpose = 5;   // the stored transpose is always 0
+    chord.transpose = 5;
 
     EXPECT_EQ (oneLine (chordToVar (chord, false)),
-               R"({"name": "C", "notes": [60, 64, 67], "favorited": true, "transpose": 0})");
+               R"({"name": "C", "notes": [60, 64, 67], "favorited": true, "transpose": 5})");
     EXPECT_EQ (oneLine (chordToVar (chord, true)), R"({"name": "C", "notes": [60, 64, 67]})");
 
     EXPECT_EQ (oneLine (chordToVar (makeChord ("low", { -3 }), true)), R"({"name": "low", "notes": [-3]})");
@@ -203,6 +203,20 @@ TEST (ChordJson, TriggerMapReadingSkipsWhatNamesNoKey)
     auto* object = new juce::DynamicObject();
     object->setProperty ("triggerMap", map);
     EXPECT_EQ (mapped (*chordBankFromVar (juce::var (object))), (Map { { 71, 0 } }));
+}
+
+TEST (ChordJson, ATranspositionIsWrittenAndReadBackAcrossTheWholeRange)
+{
+    for (const int transpose : { 0, 2, -3, 127, -128 })
+    {
+        SCOPED_TRACE (transpose);
+        auto chord = makeChord ("C", { 60, 64, 67 });
+        chord.transpose = (int8_t) transpose;
+
+        const auto written = chordToVar (chord, false);
+        EXPECT_EQ ((int) written["transpose"], transpose);
+        EXPECT_EQ ((int) chordFromVar (juce::JSON::parse (juce::JSON::toString (written))).transpose.load(), transpose);
+    }
 }
 
 TEST (ChordJson, ChordReadingKeepsAtMostTenNotes)

@@ -149,6 +149,7 @@ TEST_F (SettingsFile, SavedTextIsExactlyTheExpectedBytes)
     c.name = "C";
     c.addNote (60); c.addNote (64); c.addNote (67);
     c.favorited = true;
+    c.transpose = -2;
 
     auto saved = std::make_shared<orvel::ChordBank> ("Saved", "s1");
     saved->addChord (c, 60);
@@ -196,7 +197,7 @@ TEST_F (SettingsFile, SavedTextIsExactlyTheExpectedBytes)
         "            67",
         "          ],",
         "          \"favorited\": true,",
-        "          \"transpose\": 0",
+        "          \"transpose\": -2",
         "        }",
         "      ],",
         "      \"triggerMap\": {",
@@ -263,6 +264,7 @@ TEST_F (SettingsFile, SavedStateReadsBackIntoANewObject)
         Chord c;
         c.name = "x";
         c.addNote (61);
+        c.transpose = 3;
         bank->addChord (c, 64);
 
         ChordBankResponse entry;
@@ -282,6 +284,7 @@ TEST_F (SettingsFile, SavedStateReadsBackIntoANewObject)
     ASSERT_EQ (app.chordBankHistory.size(), 2u);
     ASSERT_NE (app.chordBankHistory[1].bank, nullptr);
     EXPECT_EQ (app.chordBankHistory[1].bank->chordForNote (64)->name, "x");
+    EXPECT_EQ ((int) app.chordBankHistory[1].bank->chordForNote (64)->transpose, 3);
 
     // Signing out empties the application's token only; the user counts as signed out.
     app.setApiToken ({});
