@@ -517,7 +517,13 @@ void MainComponent::transposeLastChord (int step, bool reset)
     const int transposed = reset ? 0 : juce::jlimit ((int) std::numeric_limits<int8_t>::min(),
                                                      (int) std::numeric_limits<int8_t>::max(),
                                                      (int) chord->transpose + step);
-    chord->transpose = (int8_t) transposed;
+    // A transposition is kept with the chord in the settings file, like a favourite mark.
+    if (transposed != (int) chord->transpose)
+    {
+        chord->transpose = (int8_t) transposed;
+        processor.app.dirty = true;
+    }
+
     updateTransposeLabel (*chord);
 }
 

@@ -340,9 +340,8 @@ TEST (MainPage, ArrowsAndResetTransposeTheChordLastPlayedAndItSoundsTransposed)
     EXPECT_EQ (page.transposeLabel.getText(), "Chord 1 (+2)");
     EXPECT_EQ (page.transposeLabel.textWidth, (int) std::ceil (page.transposeLabel.getFont().getStringWidthFloat ("Chord 1 (+2)")));
 
-    // Transposing marks no settings change (playing a chord does) and leaves the
-    // favourite alone.
-    EXPECT_FALSE (p.app.dirty.load());
+    // Transposing marks the settings to be saved, and leaves the favourite alone.
+    EXPECT_TRUE (p.app.dirty.load());
     EXPECT_FALSE ((bool) chord.favorited);
 
     // The next strike of the key sounds two semitones higher, and lets go of what it played.
@@ -370,6 +369,85 @@ TEST (MainPage, ArrowsAndResetTransposeTheChordLastPlayedAndItSoundsTransposed)
     click (page.transposeRightButton);
     EXPECT_EQ ((int) chord.transpose, 0);
     EXPECT_EQ (page.transposeLabel.getText(), "Chord 1");
+}
+
+TEST (MainPage, ATranspositionChangeMarksTheSettingsToBeSaved)
+{
+    struct Case
+    {
+        const char* what;
+        int from;
+        juce::Button& (*button) (MainComponent&);
+        int to;
+        bool marked;
+    };
+
+    const auto right = [] (MainComponent& page) -> juce::Button& { return page.transposeRightButton; };
+    const auto left = [] (MainComponent& page) -> juce::Button& { return page.transposeLeftButton; };
+    const auto reset = [] (MainComponent& page) -> juce::Button& { return page.resetButton; };
+
+    const Case cases[] = {
+        { "up",                  0,    right, 1,    true },
+        { "down",                0,    left,  -1,   true },
+        { "reset",               5,    reset, 0,    true },
+        { "reset at 0",          0,    reset, 0,    false },
+        { "up at the top end",   127,  right, 127,  false },
+        { "down at the low end", -128, left,  -128, false },
+    };
+
+    Page p;
+    p.settle();
+    p.selectHistoryBank (0);
+    p.host.press (60);
+    p.host.release (60);
+    auto& chord = p.chordOn (60);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        chord.transpose = (int8_t) c.from;
+        p.app.dirty = false;
+        click (c.button (*p.page));
+        EXPECT_EQ ((int) chord.transpose, c.to);
+        EXPECT_EQ (p.app.dirty.load(), c.marked);
+    }
+}
+
+TEST (MainPage, ATranspositionIsSavedWithTheHistoryAndPlaysTransposedAfterARestart)
+{
+    {
+        Page p;
+        p.settle();
+        p.selectHistoryBank (0);
+        strike (p.host, 60);
+        lift (p.host, 60);
+
+        // Saved with nothing transposed: from here only the transposition marks a change.
+        ASSERT_TRUE (p.app.saveSettings());
+        click (p.page->transposeRightButton);
+        click (p.page->transposeRightButton);
+    }
+
+    // The processor saved the settings when it went: the chord on key 60 (the bank's
+    // first) holds its transposition in the file.
+    const auto saved = readSettingsFile (juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})));
+    const auto& chords = saved["chordBankHistory"][0]["chords"]["chords"];
+    EXPECT_EQ ((int) chords[0]["transpose"], 2);
+    EXPECT_EQ ((int) chords[1]["transpose"], 0);
+
+    // A new application object reads the file, as the next process does; its processor
+    // plays the chord two semitones higher.
+    {
+        OrvelApp restarted;
+        VornorvelAudioProcessor processor (restarted);
+        ProcessorDriver host (processor);
+        processor.selectHistoryBank (0);
+        host.block();
+        EXPECT_EQ (strike (host, 60), (juce::StringArray { "on 62 v90 ch1 @0", "on 66 v90 ch1 @0", "on 69 v90 ch1 @0" }));
+        lift (host, 60);
+    }
+
+    useSettings (librarySettings());
 }
 
 TEST (MainPage, TranspositionStopsAtTheEndsOfItsRange)
