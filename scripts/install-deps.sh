@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config ccache python3
     juce-modules-source
     libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev libasound2-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth librsvg2-bin
