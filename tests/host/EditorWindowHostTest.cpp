@@ -300,29 +300,47 @@ namespace
     }
 }
 
-TEST (EditorWindowKeys, TheModifyFieldTakesTheKeysAfterViewHistoryAndAPickWhenAWindowManagerMovesTheFocus)
+// The test build signed in with two sessions, the first one's bank current, its window
+// open on the main page.
+class EditorWindowKeys : public ::testing::Test
 {
-    SignedInPlugin setup (twoSessionSettings());
-    ASSERT_TRUE (setup.service.isRunning());
-    setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
-    auto plugin = setup.load();
-    ASSERT_TRUE (plugin->isLoaded());
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (setup.service.isRunning());
+        setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
+        plugin = setup.load();
+        ASSERT_TRUE (plugin->isLoaded());
+        selectFirstHistoryBank (*plugin);
 
+        ASSERT_TRUE (input.isAvailable());
+        window = std::make_unique<HostEditorWindow> (plugin->get());
+        ASSERT_TRUE (window->hasEditor());
+        ASSERT_TRUE (window->waitForPicture (showsMain).isValid());
+    }
+
+    void TearDown() override { window.reset(); }
+
+    juce::Point<int> onScreen (juce::Point<int> editorPoint) const { return window->onScreen (editorPoint); }
+
+    SignedInPlugin setup { twoSessionSettings() };
+    std::unique_ptr<HostedPlugin> plugin;
     DisplayInput input;
-    ASSERT_TRUE (input.isAvailable());
-    HostEditorWindow window (plugin->get());
-    ASSERT_TRUE (window.hasEditor());
-    ASSERT_TRUE (window.waitForPicture (showsMain).isValid());
-    const auto frame = window.windowId();
+    std::unique_ptr<HostEditorWindow> window;
+};
 
-    input.clickAsWindowManagerDoes (frame, window.onScreen (viewHistoryButton));
-    ASSERT_TRUE (window.waitForPicture (showsHistory).isValid()) << "the history never opened";
+TEST_F (EditorWindowKeys, TheModifyFieldTakesTheKeysAfterViewHistoryAndAPickWhenAWindowManagerMovesTheFocus)
+{
+    const auto frame = window->windowId();
 
-    input.clickAsWindowManagerDoes (frame, window.onScreen (firstSessionRow));
-    ASSERT_TRUE (window.waitForPicture (showsMain).isValid()) << "the pick never closed the history";
+    input.clickAsWindowManagerDoes (frame, onScreen (viewHistoryButton));
+    ASSERT_TRUE (window->waitForPicture (showsHistory).isValid()) << "the history never opened";
 
-    input.clickAsWindowManagerDoes (frame, window.onScreen (modifyField));
-    ASSERT_TRUE (input.waitForFocusAt (window.onScreen (modifyField)));
+    input.clickAsWindowManagerDoes (frame, onScreen (firstSessionRow));
+    ASSERT_TRUE (window->waitForPicture (showsMain).isValid()) << "the pick never closed the history";
+
+    input.clickAsWindowManagerDoes (frame, onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (modifyField)));
     input.typeText ("jazzier");
     input.pressKey ("Return");
 
@@ -330,34 +348,20 @@ TEST (EditorWindowKeys, TheModifyFieldTakesTheKeysAfterViewHistoryAndAPickWhenAW
     EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("jazzier"));
 }
 
-TEST (EditorWindowKeys, TheModifyFieldTakesTheKeysFromTheInputKeyboardAfterTheWindowWasHiddenAndShown)
+TEST_F (EditorWindowKeys, TheModifyFieldTakesTheKeysFromTheInputKeyboardAfterTheWindowWasHiddenAndShown)
 {
-    SignedInPlugin setup (twoSessionSettings());
-    ASSERT_TRUE (setup.service.isRunning());
-    setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
-    auto plugin = setup.load();
-    ASSERT_TRUE (plugin->isLoaded());
-    selectFirstHistoryBank (*plugin);
-
-    DisplayInput input;
-    ASSERT_TRUE (input.isAvailable());
-    HostEditorWindow window (plugin->get());
-    ASSERT_TRUE (window.hasEditor());
-    ASSERT_TRUE (window.waitForPicture (showsMain).isValid());
-    const auto frame = window.windowId();
-
     // A key of the input keyboard played with the mouse: the keyboard has the keys.
-    input.click (window.onScreen (inputKeyC4));
-    ASSERT_TRUE (input.waitForFocusAt (window.onScreen (inputKeyC4)));
+    input.click (onScreen (inputKeyC4));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (inputKeyC4)));
     ASSERT_TRUE (pumpUntil ([&] { return noteOnsOverBlocks (*plugin, 1).size() > 0; })) << "the key never sounded";
 
-    window.hide();
-    ASSERT_TRUE (input.waitForFocusOutside (frame));
-    window.show();
-    ASSERT_TRUE (window.waitForPicture (showsMain).isValid());
+    window->hide();
+    ASSERT_TRUE (input.waitForFocusOutside (window->windowId()));
+    window->show();
+    ASSERT_TRUE (window->waitForPicture (showsMain).isValid());
 
-    input.click (window.onScreen (modifyField));
-    ASSERT_TRUE (input.waitForFocusAt (window.onScreen (modifyField)));
+    input.click (onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (modifyField)));
     input.typeText ("abc");
     input.pressKey ("Return");
 

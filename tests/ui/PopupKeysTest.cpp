@@ -70,15 +70,21 @@ namespace
         std::unique_ptr<VornorvelAudioProcessorEditor> editor;
     };
 
-    // What a user might type while the notice shows: a prompt, Tab to move on, Return to
-    // send.
-    void typeUnderTheNotice (TestWindow& window)
+    // Types what a user might while the notice shows (a prompt, Tab to move on, Return to
+    // send, a space), and checks that nothing took the keys: the request runs on under its
+    // notice, with no error, and the modify line stays empty.
+    void typeUnderTheNotice (TestWindow& window, OpenPlugin& w)
     {
         window.typeText ("again");
         window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
         window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
         window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey));
         TestWindow::settle (50);
+
+        EXPECT_TRUE (w.noticeShows());
+        EXPECT_FALSE (w.modifyArea().errorLabel.isVisible());
+        EXPECT_TRUE (w.modifyField().isEmpty());
+        EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
     }
 }
 
@@ -96,13 +102,7 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheNoticeOfAModifyReachNothingAndTheField
     ASSERT_TRUE (pumpUntil ([&] { return w.noticeShows() && w.requestsTo (modifyPath) == 1; }, 10000));
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
 
-    typeUnderTheNotice (window);
-
-    // No second request: the first runs on under its notice, with no error.
-    EXPECT_TRUE (w.noticeShows());
-    EXPECT_FALSE (w.modifyArea().errorLabel.isVisible());
-    EXPECT_TRUE (w.modifyField().isEmpty());
-    EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
+    typeUnderTheNotice (window, w);
 
     // Its reply ends the notice with "Chords generated!", and the field has the keys again.
     w.plugin.service().release();
@@ -129,12 +129,7 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheNoticeOfAPromptReachNothingOnTheMainPa
     ASSERT_TRUE (pumpUntil ([&] { return w.editor->currentPage == &w.editor->mainPage && w.noticeShows(); }, 10000));
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
 
-    typeUnderTheNotice (window);
-
-    EXPECT_TRUE (w.noticeShows());
-    EXPECT_FALSE (w.modifyArea().errorLabel.isVisible());
-    EXPECT_TRUE (w.modifyField().isEmpty());
-    EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
+    typeUnderTheNotice (window, w);
     EXPECT_EQ (findPopupMenuWindow (0), nullptr) << "the settings menu opened under the notice";
 
     w.plugin.service().release();
