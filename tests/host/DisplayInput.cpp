@@ -86,8 +86,15 @@ DisplayInput::DisplayInput()
 
 DisplayInput::~DisplayInput()
 {
-    if (display != nullptr)
-        XCloseDisplay (asDisplay (display));
+    if (display == nullptr)
+        return;
+
+    // The pointer goes back to the far corner, away from the windows of later tests.
+    auto* d = asDisplay (display);
+    XTestFakeMotionEvent (d, DefaultScreen (d), DisplayWidth (d, DefaultScreen (d)) - 1,
+                          DisplayHeight (d, DefaultScreen (d)) - 1, CurrentTime);
+    XSync (d, False);
+    XCloseDisplay (d);
 }
 
 void DisplayInput::flush()

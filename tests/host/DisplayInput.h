@@ -7,7 +7,8 @@ namespace testing_support
 
 // Mouse and keyboard input through the X server, as a user's devices give it (the XTest
 // extension of the test display): a window gets its events, its focus changes and its
-// key routing from the server, as in a host. The pointer really moves.
+// key routing from the server, as in a host. The pointer really moves; it goes back to
+// the far corner of the screen when this goes.
 //
 // A window manager is not run on the test display; the part of it that matters for the
 // keyboard is played by clickAsWindowManagerDoes: a click-to-focus window manager gives
