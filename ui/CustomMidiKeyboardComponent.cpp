@@ -1,4 +1,5 @@
 #include "CustomMidiKeyboardComponent.h"
+#include "WindowFocusMemory.h"
 #include "core/PluginProcessor.h"
 
 namespace
@@ -99,8 +100,14 @@ void CustomMidiKeyboardComponent::releaseKeysInUse()
 //==============================================================================
 void CustomMidiKeyboardComponent::mouseDown (const juce::MouseEvent& e)
 {
-    if (mouseInputEnabled)
-        juce::MidiKeyboardComponent::mouseDown (e);
+    if (! mouseInputEnabled)
+        return;
+
+    // The click gave this keyboard the focus: the window remembers it before the key
+    // sounds, since remembering takes the focus away for a moment, which lets go of the
+    // keys held.
+    WindowFocusMemory::remember (*this);
+    juce::MidiKeyboardComponent::mouseDown (e);
 }
 
 void CustomMidiKeyboardComponent::mouseDrag (const juce::MouseEvent& e)

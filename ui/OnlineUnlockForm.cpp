@@ -225,7 +225,17 @@ void OnlineUnlockForm::layOutChildren()
     const auto leftHalf = column.removeFromLeft (column.getWidth() / 2);
     const auto rightHalf = column;
 
-    forgotPasswordLink.setBounds (leftHalf.withWidth (120).withSizeKeepingCentre (170, 30));
+    // The link is centred on the first 120 px of the left half. A text that would then
+    // start left of the column starts at its edge instead, as wide as it is, and is set
+    // smaller only when it is wider than the left half.
+    auto forgotPassword = leftHalf.withWidth (120).withSizeKeepingCentre (170, 30);
+    const auto forgotPasswordText = forgotPasswordLink.getTextWidthAtHeight (forgotPassword.getHeight());
+
+    if ((float) forgotPassword.getCentreX() - forgotPasswordText / 2.0f < (float) leftHalf.getX())
+        forgotPassword = forgotPassword.withX (leftHalf.getX())
+                                       .withWidth (juce::jmin ((int) std::ceil (forgotPasswordText) + 2, leftHalf.getWidth()));
+
+    forgotPasswordLink.setBounds (forgotPassword);
     errorLabel.setBounds (leftHalf.getWidth() - 35 + (rightHalf.getWidth() - 250) / 2,
                           linksRow.getY() + (20 - 30) / 2,
                           250, 30);

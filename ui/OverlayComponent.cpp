@@ -7,15 +7,42 @@
 #include "NewChordInspirationComponent.h"
 #include "UpdateAvailableComponent.h"
 #include "ViewHistoryComponent.h"
+#include "WindowFocusMemory.h"
+
+#include <utility>
+
+namespace
+{
+    // Whether a component of c's window may take the keyboard focus now without taking
+    // the display's focus from another window: the focus is in that window, or nowhere
+    // while that window has the display's focus.
+    bool focusIsInWindowOf (const juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+
+        if (peer == nullptr)
+            return false;
+
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            return focused->getPeer() == peer;
+
+        return peer->isFocused();
+    }
+}
 
 OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
     : processor (p),
       closeButton (TRANS ("Close"), juce::DrawableButton::ImageFitted)
 {
+    setWantsKeyboardFocus (true);
 }
 
 OverlayComponent::~OverlayComponent()
 {
+    // Going with its owner: the focus goes nowhere rather than to a page half gone.
+    if (hasKeyboardFocus (true))
+        giveAwayKeyboardFocus();
+
     closeButton.setLookAndFeel (nullptr);
 }
 
@@ -151,4 +178,69 @@ void OverlayComponent::resized()
         case Popup::generating:
             break;
     }
+}
+
+//==============================================================================
+bool OverlayComponent::keyPressed (const juce::KeyPress& key)
+{
+    // Tab would move the focus on to the page underneath; other keys go on to the host.
+    return key.isKeyCode (juce::KeyPress::tabKey);
+}
+
+void OverlayComponent::parentHierarchyChanged()
+{
+    if (getParentComponent() == nullptr)
+        giveFocusBack();
+    else if (isShowing())
+        takeFocus();
+}
+
+// Taken off the page with the focus in it, the framework hands the focus to the page's
+// first component; giveFocusBack corrects that.
+void OverlayComponent::focusLost (FocusChangeType)
+{
+    if (getParentComponent() == nullptr)
+        hadFocusWhenTakenOff = true;
+}
+
+void OverlayComponent::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (getParentComponent() == nullptr && ! hasKeyboardFocus (true))
+        hadFocusWhenTakenOff = true;
+}
+
+void OverlayComponent::takeFocus()
+{
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (focused == this || isParentOf (focused) || ! focusIsInWindowOf (*this))
+        return;
+
+    focusBefore = focused;
+    page = getParentComponent();
+    hadFocusWhenTakenOff = false;
+    grabKeyboardFocus();
+    WindowFocusMemory::remember (*this);
+}
+
+void OverlayComponent::giveFocusBack()
+{
+    const auto wasHeld = std::exchange (hadFocusWhenTakenOff, false);
+    auto* before = focusBefore.get();
+    auto* formerPage = page.get();
+    focusBefore = nullptr;
+    page = nullptr;
+
+    if (! wasHeld || before == nullptr || formerPage == nullptr || ! before->isShowing() || ! before->getWantsKeyboardFocus())
+        return;
+
+    // Only when the focus is still where the framework put it on the page, or nowhere in
+    // this window.
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (focused != nullptr ? ! formerPage->isParentOf (focused) : ! focusIsInWindowOf (*formerPage))
+        return;
+
+    before->grabKeyboardFocus();
+    WindowFocusMemory::remember (*before);
 }

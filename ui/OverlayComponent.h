@@ -11,6 +11,10 @@ class VornorvelAudioProcessor;
 // adds a close button. Its owner shows it (showPopup, then adds it to the page with the
 // page's bounds) and takes it off the page again in onClose; the overlay and its popup
 // stay alive meanwhile. Every showing builds a fresh popup.
+//
+// While it covers a page it holds the keyboard focus, so that nothing underneath takes
+// keys (a Return in the modify line would send a second request under the generating
+// notice); taken off the page, it hands the focus back to the component that had it.
 class OverlayComponent : public juce::Component
 {
 public:
@@ -25,6 +29,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     // Set by the owner; called by the close button and by every popup's own dismissing
     // control.
@@ -40,9 +45,21 @@ public:
 
     juce::DrawableButton closeButton;
 
+protected:
+    void parentHierarchyChanged() override;
+    void focusLost (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
+
 private:
     void renderCloseButton();
     std::unique_ptr<PopupComponent> createPopup (Popup p);
+
+    void takeFocus();
+    void giveFocusBack();
+
+    // The component that had the focus when the overlay took it, and the page it covers.
+    juce::WeakReference<juce::Component> focusBefore, page;
+    bool hadFocusWhenTakenOff = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OverlayComponent)
 };

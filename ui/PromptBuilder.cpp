@@ -221,6 +221,10 @@ void PromptBuilder::resized()
     hintLabel.setBounds (40, 384, juce::jmax (w - 50, 0), fit (384, 50, height));
     hintLabel.toFront (false);
 
+    // The hint lies over the bottom of the box: the typed text ends 10 above it, so that
+    // the two never share pixels. The box keeps its size and look.
+    promptEditor.setBorder ({ 10, 10, 10 + juce::jmax (promptEditor.getBottom() - hintLabel.getY(), 0), 10 });
+
     // The overlay stays above everything while it is shown.
     if (overlay.getParentComponent() == this)
         overlay.toFront (false);

@@ -122,6 +122,9 @@ void VornorvelAudioProcessorEditor::paint (juce::Graphics& g)
 
 void VornorvelAudioProcessorEditor::resized()
 {
+    // The form centres its panel on the area it is given, as the page does when it is
+    // shown: a host that sizes the window again after it opened (VST3 hosts may, even for
+    // a window of fixed size) leaves the panel where the window opened it.
     if (! loggedIn)
-        loginForm.setBounds (10, 10, juce::jmax (getWidth() - 20, 0), juce::jmax (getHeight() - 20, 0));
+        loginForm.setBounds (getLocalBounds());
 }

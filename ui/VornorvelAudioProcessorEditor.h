@@ -3,6 +3,7 @@
 #include "MainComponent.h"
 #include "OnlineUnlockForm.h"
 #include "PromptBuilder.h"
+#include "WindowFocusMemory.h"
 #include "core/Route.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +51,10 @@ private:
     void postRoute (Route r);
 
     std::shared_ptr<int> routeToken;
+
+    // A click on a text field gives it the keys, also in a host that moves the display's
+    // focus around the click or has hidden the window since.
+    WindowFocusMemory focusMemory { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornorvelAudioProcessorEditor)
 };

@@ -16,12 +16,25 @@ void WebPageLink::clicked (const juce::ModifierKeys&)
     clicked();
 }
 
-juce::Font WebPageLink::getFontToDraw() const
+namespace
 {
     // The framework's link font: underlined, 0.7 of the link's height.
-    const juce::Font linkFont ((float) getHeight() * 0.7f, juce::Font::underlined);
+    juce::Font linkFontFor (int height)
+    {
+        return juce::Font ((float) height * 0.7f, juce::Font::underlined);
+    }
+}
+
+float WebPageLink::getTextWidthAtHeight (int height) const
+{
+    return linkFontFor (height).getStringWidthFloat (getButtonText());
+}
+
+juce::Font WebPageLink::getFontToDraw() const
+{
+    const auto linkFont = linkFontFor (getHeight());
     const auto room = (float) (getWidth() - 2);
-    const auto width = linkFont.getStringWidthFloat (getButtonText());
+    const auto width = getTextWidthAtHeight (getHeight());
 
     if (width <= room || room <= 0.0f)
         return linkFont;

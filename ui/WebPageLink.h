@@ -15,6 +15,9 @@ public:
     // The font the text is drawn in. The link's own font setting is not used.
     juce::Font getFontToDraw() const;
 
+    // How wide the text is in the link's font at a height, before it is set smaller to fit.
+    float getTextWidthAtHeight (int height) const;
+
 protected:
     void clicked() override;
     void clicked (const juce::ModifierKeys&) override;

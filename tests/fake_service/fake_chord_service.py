@@ -16,13 +16,16 @@ On start-up the script prints {"port": N}. Commands and their answers:
       against the whole target (path and query) first, then against the path alone.
       Replies are used in order; the last one answers every later request.
       R = {"status": int, "body": base64, "contentType": str, "delayMs": int,
-           "drop": bool, "headers": [[name, value], ...]}
-      "drop" closes the connection after the delay without answering.
+           "drop": bool, "held": bool, "headers": [[name, value], ...]}
+      "drop" closes the connection after the delay without answering; "held" waits
+      for the "release" command before the delay.
   {"cmd": "requests"}  -> {"ok": true, "requests": [Q, ...]}
       Q = {"method": str, "target": str, "headerLines": [base64, ...], "body": base64}
       Each header line is recorded byte for byte as received, without its CR LF.
   {"cmd": "wait", "count": n, "timeoutMs": t}  -> {"ok": true, "count": recorded}
-  {"cmd": "clear"}  -> {"ok": true}   forgets recorded requests and scripted replies
+  {"cmd": "release"}  -> {"ok": true}   lets held replies go, now and from now on
+  {"cmd": "clear"}  -> {"ok": true}   forgets recorded requests and scripted replies,
+      and holds held replies again
 
 A request that nothing is scripted for gets status 404 with a body that starts with
 UNSCRIPTED_PREFIX.
@@ -47,6 +50,7 @@ class State:
         self.changed = threading.Condition()
         self.requests = []
         self.scripts = {}
+        self.released = threading.Event()
 
     def record(self, request):
         with self.changed:
@@ -176,6 +180,9 @@ class Handler(socketserver.StreamRequestHandler):
             reply = {"status": 404, "body": base64.b64encode(text.encode()).decode("ascii"),
                      "contentType": "text/plain"}
 
+        if reply.get("held", False):
+            state.released.wait()
+
         delay = reply.get("delayMs", 0)
 
         if delay > 0:
@@ -230,10 +237,15 @@ def run_command(command):
             state.changed.wait_for(lambda: len(state.requests) >= count, timeout)
             return {"ok": True, "count": len(state.requests)}
 
+    if kind == "release":
+        state.released.set()
+        return {"ok": True}
+
     if kind == "clear":
         with state.changed:
             state.requests.clear()
             state.scripts.clear()
+        state.released.clear()
         return {"ok": True}
 
     return {"ok": False, "error": "unknown command " + str(kind)}

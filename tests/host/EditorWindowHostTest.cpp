@@ -1,7 +1,9 @@
+#include "DisplayInput.h"
 #include "HostEditorWindow.h"
 #include "core/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
+#include "support/SessionReplies.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/Palette.h"
@@ -233,4 +235,137 @@ TEST (EditorWindowHost, TwoInstancesWithTheirWindowsOpenSideBySide)
     // A window opened again on the first instance.
     HostEditorWindow again (first->get());
     EXPECT_TRUE (again.waitForPicture (showsMain).isValid());
+}
+
+//==============================================================================
+// Typing into the window with real input through the X server. A host can leave the
+// window's memory of its keyboard focus stale: a window manager moves the display's
+// focus to the host's frame as each click lands, and a host may hide the window and show
+// it again. A click on a text field must give it the keys all the same.
+namespace
+{
+    // Signed in, with two successful sessions, "First" and "Second": the history popup
+    // shows them without scrolling.
+    juce::String twoSessionSettings()
+    {
+        const auto entry = [] (const juce::String& name)
+        {
+            return "{\"statusCode\": 0, \"credits\": 10, \"rawResponse\": \"reply\", \"chords\": {\"name\": \"" + name
+                   + "\", \"sessionId\": \"s-" + name + "\", \"chords\": [{\"name\": \"C\", \"notes\": [60, 64, 67], "
+                   "\"favorited\": false, \"transpose\": 0}], \"triggerMap\": {\"60\": 0}}}";
+        };
+
+        return settingsWithHistoryAndPacks ("\"apiToken\": \"tok-keys\", \"chordBankHistory\": [" + entry ("First") + ", "
+                                            + entry ("Second") + "]");
+    }
+
+    // Places on the main page, in the editor's coordinates.
+    const juce::Point<int> viewHistoryButton { 740, 553 };
+    const juce::Point<int> modifyField { 371, 590 };
+    const juce::Point<int> firstSessionRow { 405, 200 };   // its name, in the history popup
+    const juce::Point<int> inputKeyC4 { 507, 444 };
+
+    const juce::Colour historyPromptRow (0xff3f3f3f);
+
+    bool showsHistory (const juce::Image& i) { return near (i, 300, 200, historyPromptRow) && ! showsMain (i); }
+
+    // The modify requests the service received, with the prompt each sent.
+    juce::StringArray modifyPrompts (FakeChordService& service)
+    {
+        juce::StringArray prompts;
+
+        for (auto& r : service.requests())
+            if (r.method == "POST" && r.target.startsWith ("/api/sessions/"))
+                prompts.add (juce::JSON::parse (juce::String (r.bodyText()))["message"].toString());
+
+        return prompts;
+    }
+
+    bool waitForModifyPrompts (FakeChordService& service, int count)
+    {
+        return pumpUntil ([&] { return modifyPrompts (service).size() >= count; }, 15000);
+    }
+
+    // The note-ons among the MIDI the plug-in gives back over a few blocks.
+    juce::StringArray noteOnsOverBlocks (HostedPlugin& plugin, int blocks)
+    {
+        juce::StringArray notes;
+
+        for (int i = 0; i < blocks; ++i)
+            for (const auto& m : describeMidi (plugin.processBlock()))
+                if (m.startsWith ("on "))
+                    notes.add (m);
+
+        return notes;
+    }
+}
+
+// The test build signed in with two sessions, the first one's bank current, its window
+// open on the main page.
+class EditorWindowKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (setup.service.isRunning());
+        setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
+        plugin = setup.load();
+        ASSERT_TRUE (plugin->isLoaded());
+        selectFirstHistoryBank (*plugin);
+
+        ASSERT_TRUE (input.isAvailable());
+        window = std::make_unique<HostEditorWindow> (plugin->get());
+        ASSERT_TRUE (window->hasEditor());
+        ASSERT_TRUE (window->waitForPicture (showsMain).isValid());
+    }
+
+    void TearDown() override { window.reset(); }
+
+    juce::Point<int> onScreen (juce::Point<int> editorPoint) const { return window->onScreen (editorPoint); }
+
+    SignedInPlugin setup { twoSessionSettings() };
+    std::unique_ptr<HostedPlugin> plugin;
+    DisplayInput input;
+    std::unique_ptr<HostEditorWindow> window;
+};
+
+TEST_F (EditorWindowKeys, TheModifyFieldTakesTheKeysAfterViewHistoryAndAPickWhenAWindowManagerMovesTheFocus)
+{
+    const auto frame = window->windowId();
+
+    input.clickAsWindowManagerDoes (frame, onScreen (viewHistoryButton));
+    ASSERT_TRUE (window->waitForPicture (showsHistory).isValid()) << "the history never opened";
+
+    input.clickAsWindowManagerDoes (frame, onScreen (firstSessionRow));
+    ASSERT_TRUE (window->waitForPicture (showsMain).isValid()) << "the pick never closed the history";
+
+    input.clickAsWindowManagerDoes (frame, onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (modifyField)));
+    input.typeText ("jazzier");
+    input.pressKey ("Return");
+
+    ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
+    EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("jazzier"));
+}
+
+TEST_F (EditorWindowKeys, TheModifyFieldTakesTheKeysFromTheInputKeyboardAfterTheWindowWasHiddenAndShown)
+{
+    // A key of the input keyboard played with the mouse: the keyboard has the keys.
+    input.click (onScreen (inputKeyC4));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (inputKeyC4)));
+    ASSERT_TRUE (pumpUntil ([&] { return noteOnsOverBlocks (*plugin, 1).size() > 0; })) << "the key never sounded";
+
+    window->hide();
+    ASSERT_TRUE (input.waitForFocusOutside (window->windowId()));
+    window->show();
+    ASSERT_TRUE (window->waitForPicture (showsMain).isValid());
+
+    input.click (onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (modifyField)));
+    input.typeText ("abc");
+    input.pressKey ("Return");
+
+    ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
+    EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("abc"));
+    EXPECT_TRUE (noteOnsOverBlocks (*plugin, 2).isEmpty()) << "the letters played the keyboard";
 }

@@ -60,6 +60,27 @@ HostEditorWindow::~HostEditorWindow()
     pumpMessages (10);
 }
 
+unsigned long HostEditorWindow::windowId() const
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+
+juce::Point<int> HostEditorWindow::onScreen (juce::Point<int> editorPoint) const
+{
+    return window.getScreenPosition() + editorPoint;
+}
+
+void HostEditorWindow::hide()
+{
+    window.setVisible (false);
+}
+
+void HostEditorWindow::show()
+{
+    window.setVisible (true);
+}
+
 juce::Image HostEditorWindow::screenshot() const
 {
     auto* peer = window.getPeer();

@@ -21,6 +21,15 @@ public:
     bool hasEditor() const { return editor != nullptr; }
     juce::AudioProcessorEditor& getEditor() { return *editor; }
 
+    // The window's X id, and a point of the editor on the screen.
+    unsigned long windowId() const;
+    juce::Point<int> onScreen (juce::Point<int> editorPoint) const;
+
+    // Hides the window and shows it again, keeping the editor, as some hosts (Ardour) do
+    // when the user closes the plug-in's window and opens it again.
+    void hide();
+    void show();
+
     // What the display shows of the window now, read back from the X server.
     juce::Image screenshot() const;
 

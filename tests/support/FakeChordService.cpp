@@ -34,6 +34,7 @@ namespace
         o->setProperty ("body", juce::Base64::toBase64 (r.body.data(), r.body.size()));
         o->setProperty ("delayMs", r.delayMs);
         o->setProperty ("drop", r.dropConnection);
+        o->setProperty ("held", r.held);
         o->setProperty ("contentType", r.contentType);
         o->setProperty ("headers", headersToVar (r.headers));
         return o;
@@ -276,6 +277,13 @@ bool FakeChordService::waitForRequests (size_t n, int timeoutMs)
     o->setProperty ("timeoutMs", timeoutMs);
     const auto answer = command (o, timeoutMs + 5000);
     return (int) answer.getProperty ("count", 0) >= (int) n;
+}
+
+void FakeChordService::release()
+{
+    auto* o = new juce::DynamicObject();
+    o->setProperty ("cmd", "release");
+    command (o);
 }
 
 void FakeChordService::clear()

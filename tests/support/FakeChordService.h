@@ -40,6 +40,7 @@ struct FakeReply
     std::string body;                           // sent as is
     int delayMs = 0;                            // waited after the request arrived
     bool dropConnection = false;                // close after the delay without answering
+    bool held = false;                          // answered only once release() was called
     juce::String contentType { "application/json" };
     HeaderList headers;                         // extra reply headers, e.g. "Location"
 };
@@ -57,6 +58,8 @@ struct FakeReply
 //     service.reply ("POST", "/account/api/v1/login", 200, R"({"token":"t"})");
 //     service.reply ("GET", "/api/packs", 200, "{}", 2000);            // answers after 2 s
 //     service.dropConnection ("POST", "/api/sessions");                 // closes, no answer
+//     FakeReply held (200, "{}"); held.held = true;                      // answers after
+//     service.reply ("POST", "/api/sessions/s1", held);                  //   service.release()
 //     service.replySequence ("GET", "/api/packs?id-only=1", { { 500 }, { 200, "{}" } });
 //
 //     APIClient client (service.apiUrl(), service.accountUrl());
@@ -105,7 +108,10 @@ public:
     // Waits until at least n requests have arrived; false when the time ran out.
     bool waitForRequests (size_t n, int timeoutMs = 5000);
 
-    // Forgets the recorded requests and every scripted reply.
+    // Lets the held replies go, those waiting and those to come.
+    void release();
+
+    // Forgets the recorded requests and every scripted reply, and holds held replies again.
     void clear();
 
     // "http://127.0.0.1:PORT" for a port that was just bound and released, where

@@ -109,6 +109,32 @@ TEST (Editor, OpensOnThePageTheSignInAndTheHistoryCallFor)
     useSettings (librarySettings());
 }
 
+TEST (Editor, TheLoginFormStaysCentredWhenTheHostSizesTheWindowAgain)
+{
+    // A VST3 host's view sizes reach the editor whatever it allows (JUCE's wrapper sets
+    // the editor's bounds to each): some hosts size the view again after it opened, first
+    // to another size or straight to the same one.
+    const juce::Rectangle<int> interimSizes[] { { 0, 0, 1, 1 }, { 0, 0, 830, 733 }, { 0, 0, 600, 500 }, { 0, 0, 1000, 900 }, { 0, 0, 841, 745 } };
+
+    for (const auto& interim : interimSizes)
+    {
+        SCOPED_TRACE (interim.toString().toStdString());
+        useSettings (signedOut());
+        PluginWindow window;
+        auto& editor = editorOf (window);
+
+        // At any size the panel is centred on the window.
+        editor.setSize (interim.getWidth(), interim.getHeight());
+        EXPECT_EQ (editor.loginForm.getBounds().toString(),
+                   juce::Rectangle<int> (525, 671).withCentre (editor.getLocalBounds().getCentre()).toString());
+
+        editor.setSize (830, 733);
+        EXPECT_EQ (editor.loginForm.getBounds().toString(), "153 31 525 671");
+    }
+
+    useSettings (librarySettings());
+}
+
 TEST (Editor, RoutesSwitchEveryOpenWindowAndOthersLeaveThePageShown)
 {
     useSettings (signedInWithHistory());

@@ -1,3 +1,4 @@
+#include "core/Languages.h"
 #include "core/OrvelApp.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/OnlineUnlockForm.h"
@@ -110,6 +111,7 @@ TEST (LoginForm, PanelIsCentredOnTheAreaItIsGiven)
         auto made = std::make_unique<OnlineUnlockForm>();
         made->greetingLabel.setText ("Hi", juce::dontSendNotification);
         made->poweredByLabel.setText ("By ", juce::dontSendNotification);
+        made->forgotPasswordLink.setButtonText ("Forgot it");
         auto& form = editor.show (std::move (made), given);
 
         EXPECT_EQ (form.getBounds(), juce::Rectangle<int> (topLeft.x, topLeft.y, 525, 671));
@@ -220,6 +222,42 @@ TEST (LoginForm, LinkTextTooWideForItsBoxIsSetSmallerNotCut)
     const auto ink = inkBounds (image, image.getBounds(), black, 60);
     EXPECT_GE (ink.getRight(), 160);
     EXPECT_LE (ink.getX(), 4);
+}
+
+TEST (LoginForm, EveryLinkStaysInsideTheFieldColumnInEveryLanguage)
+{
+    const juce::Rectangle<int> column (50, 0, 425, 671);
+
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE (language.code.toStdString());
+        ScopedLanguage inForce (language.code);
+        OnlineUnlockForm form;
+        form.setBounds (0, 0, 830, 733);
+        const auto image = renderComponent (form);
+
+        for (auto* link : { &form.forgotPasswordLink, &form.createAccountLink, &form.makerLink })
+        {
+            SCOPED_TRACE (link->getButtonText().toStdString());
+            const auto ink = inkBounds (image, link->getBounds(), black, 60);
+            ASSERT_FALSE (ink.isEmpty());
+            EXPECT_GE (ink.getX(), column.getX());
+            EXPECT_LE (ink.getRight(), column.getRight());
+
+            // Drawn whole, not cut off at the link's edges.
+            EXPECT_LE (link->getFontToDraw().getStringWidthFloat (link->getButtonText()), (float) link->getWidth() - 1.5f);
+        }
+
+        // A text that fits keeps its place, centred on the first 120 px of the column's
+        // left half; a longer one starts at the column's edge, no smaller than it must.
+        const auto& link = form.forgotPasswordLink;
+        const auto width = link.getTextWidthAtHeight (30);
+
+        if (110.0f - width / 2.0f >= 50.0f)
+            EXPECT_EQ (link.getBounds(), juce::Rectangle<int> (25, 441, 170, 30));
+        else if (width <= 210.0f)
+            EXPECT_EQ (link.getFontToDraw().getHeight(), 21.0f);
+    }
 }
 
 TEST (LoginForm, ChildrenStackInTheirOrderAndTheErrorLineStartsHidden)

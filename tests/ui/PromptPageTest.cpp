@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "support/SessionReplies.h"
 #include "ui/support/Layout.h"
+#include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/PluginWithFakeService.h"
@@ -120,7 +121,7 @@ TEST (PromptPage, TextsAndLooks)
     EXPECT_EQ (page.promptEditor.getComponentID(), "userPrompt");
     EXPECT_TRUE (page.promptEditor.isMultiLine());
     EXPECT_FALSE (page.promptEditor.getReturnKeyStartsNewLine());
-    EXPECT_EQ (page.promptEditor.getBorder(), juce::BorderSize<int> (10));
+    EXPECT_EQ (page.promptEditor.getBorder(), juce::BorderSize<int> (10, 10, 60, 10));   // the hint covers the bottom 50
     EXPECT_EQ (page.promptEditor.getTooltip(), "Type chords here");
     EXPECT_EQ (page.inspirationButton.getComponentID(), "examplePromptsButton");
     EXPECT_EQ (page.generateButton.getButtonText(), "Generate");
@@ -358,6 +359,32 @@ TEST (PromptPageInWindow, ReturnSubmitsLikeGenerateAndNeverBreaksTheLine)
     EXPECT_EQ (juce::JSON::parse (juce::String (requests[0].bodyText()))["message"].toString(), "jazz");
     EXPECT_EQ (juce::JSON::parse (juce::String (requests[1].bodyText()))["message"].toString(), "pop");
     ASSERT_TRUE (pumpUntil ([&] { return plugin.processor().getBankStateCode() == historyCode (6); }));
+}
+
+TEST (PromptPageInWindow, TypedTextThatFillsTheBoxEndsAboveTheHint)
+{
+    PluginWithFakeService plugin;
+    ASSERT_TRUE (plugin.start (settingsWithHistoryAndPacks (signedIn (token))));
+    EditorFrame frame (plugin.processor());
+    TestWindow window (frame, 830, 733);
+    auto& page = frame.page;
+
+    window.click (page.promptEditor);
+
+    for (int i = 0; i < 30; ++i)
+        window.typeText ("Jazz chords with extended harmony and a walking bass line, ");
+
+    ASSERT_GT (page.promptEditor.getTextHeight(), page.promptEditor.getHeight()) << "the text does not fill the box";
+
+    // Where the hint lies over the box, inside its outline: with the hint hidden, nothing
+    // of the typed text is drawn there.
+    const auto underHint = page.hintLabel.getBounds().getIntersection (page.promptEditor.getBounds().reduced (2));
+    page.hintLabel.setVisible (false);
+    const auto image = renderComponent (page);
+    EXPECT_TRUE (inkBounds (image, underHint, black, 60).isEmpty());
+
+    // The text reaches down to just above it.
+    EXPECT_TRUE (hasInk (image, underHint.withY (underHint.getY() - 35).withHeight (25), black, 60));
 }
 
 TEST (PromptPageInWindow, ExamplesOpenOverTheWholePageAndCloseLeavesThePrompt)
