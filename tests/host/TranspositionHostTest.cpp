@@ -1,4 +1,6 @@
+#include "DisplayInput.h"
 #include "HostEditorWindow.h"
+#include "WindowPages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"
@@ -8,10 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-// Xlib's macros (None, Bool, Status...) clash with JUCE's names: it comes last.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 using namespace testing_support;
 
@@ -31,14 +29,6 @@ namespace
     const juce::Rectangle<int> transpositionLabel { 450, 330, 150, 20 };
     const juce::Point<int> rightArrow { 430, 341 };
 
-    bool showsMain (const juce::Image& image)
-    {
-        const auto blue = juce::Colour (0xffa9c1ff);
-        const auto c = image.getPixelAt (400, 661);
-        return image.getPixelAt (5, 5) == juce::Colour (0xff000000)
-               && std::abs (c.getRed() - blue.getRed()) <= 4 && std::abs (c.getBlue() - blue.getBlue()) <= 4;
-    }
-
     juce::Image areaOf (const juce::Image& screenshot, juce::Rectangle<int> area)
     {
         return screenshot.getClippedImage (area).createCopy();
@@ -52,19 +42,6 @@ namespace
                     return true;
 
         return false;
-    }
-
-    // A click of the first mouse button at a point of the screen, through the X server's
-    // test extension: the window under the pointer gets it as from a real mouse.
-    void clickOnScreen (juce::Point<int> at)
-    {
-        auto* display = XOpenDisplay (nullptr);
-        ASSERT_NE (display, nullptr);
-        XTestFakeMotionEvent (display, -1, at.x, at.y, CurrentTime);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XFlush (display);
-        XCloseDisplay (display);
     }
 
     // Everything the plug-in gives out for a key, pressed and held over the strum.
@@ -121,7 +98,8 @@ TEST (EditorWindowHost, AChordTransposedInTheWindowPlaysTransposedAfterTheHostRe
         HostEditorWindow window (plugin.get());
         ASSERT_TRUE (window.hasEditor());
         ASSERT_TRUE (window.waitForPicture (showsMain, 0).isValid()) << "the main page never showed";
-        const auto origin = window.getEditor().getScreenPosition();
+        DisplayInput input;
+        ASSERT_TRUE (input.isAvailable());
 
         // The key played: the page names its chord.
         EXPECT_EQ (playKey (plugin, 60).joinIntoString (", "), "on 60 v90 ch1 @0, on 64 v90 ch1 @0, on 67 v90 ch1 @0");
@@ -134,7 +112,7 @@ TEST (EditorWindowHost, AChordTransposedInTheWindowPlaysTransposedAfterTheHostRe
         {
             SCOPED_TRACE (i);
             const auto before = areaOf (shown, transpositionLabel);
-            clickOnScreen (origin + rightArrow);
+            input.click (window.onScreen (rightArrow));
             shown = window.waitForPicture ([&before] (const juce::Image& now)
                                            {
                                                return ! samePixels (areaOf (now, transpositionLabel), before);
