@@ -1,10 +1,10 @@
 #include "HostEditorWindow.h"
+#include "PageChecks.h"
 #include "core/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
-#include "ui/support/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,6 @@ using namespace testing_support;
 // test here starts from the settings it writes into its home folder before loading.
 namespace
 {
-    const juce::Colour windowFill (0xff1a1a1a);
-    const juce::Colour stripBlue (0xffa9c1ff);
-
-    bool near (const juce::Image& image, int x, int y, juce::Colour expected)
-    {
-        const auto c = image.getPixelAt (x, y);
-        return std::abs (c.getRed() - expected.getRed()) <= 4 && std::abs (c.getGreen() - expected.getGreen()) <= 4
-               && std::abs (c.getBlue() - expected.getBlue()) <= 4;
-    }
-
-    // What each page shows where the others do not.
-    bool showsLogin (const juce::Image& i)  { return near (i, 5, 5, windowFill) && near (i, 400, 100, black) && near (i, 100, 680, windowFill); }
-    bool showsPrompt (const juce::Image& i) { return near (i, 5, 5, windowFill) && near (i, 400, 300, black) && near (i, 100, 680, windowFill); }
-    bool showsMain (const juce::Image& i)   { return near (i, 5, 5, black) && near (i, 400, 661, stripBlue); }
-
     juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
 
     juce::File pictureFile (const juce::String& code, const juce::String& page)

@@ -1,0 +1,164 @@
+// A Windows user signs in and generates: real X key input typed into the Windows plug-in's
+// window under Wine (JUCE's Windows keyboard path), against the loopback fake chord
+// service (JUCE's Windows web requests): the typed text shows in the fields and arrives
+// at the service.
+
+#include "EditorHostUnderWine.h"
+#include "WinePrefix.h"
+#include "host/HostEditorWindow.h"
+#include "host/PageChecks.h"
+#include "support/FakeChordService.h"
+#include "support/HostedPlugin.h"
+#include "support/SessionReplies.h"
+#include "support/SettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace testing_support;
+
+namespace
+{
+    // Deadlines that only catch a hang.
+    constexpr int windowTimeoutMs = 180000;
+    constexpr int requestTimeoutMs = 120000;
+
+    juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
+
+    // Places in the window (830 x 733) of the English sign-in form and prompt page.
+    const juce::Rectangle<int> emailField { 205, 333, 420, 30 };
+    const juce::Rectangle<int> passwordField { 205, 413, 420, 30 };
+    const juce::Point<int> loginButton { 415, 563 };
+    const juce::Rectangle<int> promptField { 35, 165, 760, 60 };
+    const juce::Point<int> generateButton { 745, 476 };
+
+    // Light pixels (text) inside an area of a picture.
+    int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += picture.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+
+        return count;
+    }
+
+    bool hasRequest (FakeChordService& service, const juce::String& method, const juce::String& target)
+    {
+        for (const auto& request : service.requests())
+            if (request.method == method && request.target == target)
+                return true;
+
+        return false;
+    }
+
+    RecordedRequest requestTo (FakeChordService& service, const juce::String& method, const juce::String& target)
+    {
+        for (const auto& request : service.requests())
+            if (request.method == method && request.target == target)
+                return request;
+
+        return {};
+    }
+}
+
+TEST (TypedSignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
+{
+    FakeChordService service;
+    ASSERT_TRUE (service.start());
+    service.reply ("POST", "/account/api/v1/login", 200, R"({"token": "tok-typed", "username": "ann", "credits": 7})");
+    service.reply ("POST", "/api/sessions", 200, threeChords);
+    ::setenv ("VORNORVEL_TEST_API_URL", service.apiUrl().toRawUTF8(), 1);
+    ::setenv ("VORNORVEL_TEST_ACCOUNT_URL", service.accountUrl().toRawUTF8(), 1);
+
+    // The sign-in form as the Linux build shows it, to find the Windows window by.
+    const juce::String settings = "{\"lang\": \"en\"}";
+    juce::Image expected;
+    {
+        writeSettingsFile (home(), settings);
+        HostedPlugin plugin;
+        ASSERT_TRUE (plugin.isLoaded());
+        HostEditorWindow window (plugin.get());
+        ASSERT_TRUE (window.hasEditor());
+        expected = window.waitForPicture (showsLogin);
+        ASSERT_TRUE (expected.isValid());
+    }
+
+    WinePrefix prefix;
+    ASSERT_TRUE (prefix.isReady());
+    const auto settingsFile = prefix.getRoamingFolder().getChildFile ("vorn-orvel").getChildFile ("data.json");
+    settingsFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (settingsFile.replaceWithText (settings));
+
+    EditorHostUnderWine host (prefix, juce::File (VORNORVEL_WINE_EDITOR_HOST),
+                              juce::File (VORNORVEL_WINDOWS_TEST_SERVICE_VST3_BUNDLE));
+    ASSERT_TRUE (host.isRunning());
+    ASSERT_TRUE (looksAlike (host.waitForView (expected, windowTimeoutMs), expected)) << "the sign-in form never showed";
+
+    const juce::String email = "ann.typed@example.org";
+    const juce::String password = "Secret-Typed 42";
+
+    ASSERT_TRUE (host.click (emailField.getCentre()));
+    ASSERT_TRUE (host.type (email));
+    ASSERT_TRUE (host.click (passwordField.getCentre()));
+    ASSERT_TRUE (host.type (password));
+
+    // What was typed shows: the address as text, the password as one dot per character.
+    const auto typed = host.waitForViewPicture ([&] (const juce::Image& picture)
+    {
+        return textPixels (picture, emailField) > 150 && textPixels (picture, passwordField) > 30;
+    }, windowTimeoutMs);
+    EXPECT_TRUE (writePng (typed, juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("en/wine-typed-sign-in.png")));
+    ASSERT_GT (textPixels (typed, emailField), 150) << "the typed address does not show";
+    ASSERT_GT (textPixels (typed, passwordField), 30) << "the typed password does not show";
+
+    ASSERT_TRUE (host.click (loginButton));
+    ASSERT_TRUE (service.waitForRequests (1, requestTimeoutMs));
+    const auto login = requestTo (service, "POST", "/account/api/v1/login");
+    ASSERT_EQ (login.method, "POST") << "the sign-in did not reach the service";
+
+    const auto body = juce::JSON::parse (juce::String::fromUTF8 (login.bodyText().c_str()));
+    EXPECT_EQ (body.getProperty ("email", {}).toString(), email);
+    EXPECT_EQ (body.getProperty ("password", {}).toString(), password);
+
+    // Signed in with no history: the prompt page. Type a prompt and generate.
+    const auto promptPage = host.waitForViewPicture (showsPrompt, windowTimeoutMs);
+    ASSERT_TRUE (showsPrompt (promptPage)) << "the prompt page never showed after the sign-in";
+
+    const juce::String prompt = "Warm jazz chords in D minor, please";
+    ASSERT_TRUE (host.click (promptField.getCentre()));
+    ASSERT_TRUE (host.type (prompt));
+
+    const auto typedPrompt = host.waitForViewPicture ([&] (const juce::Image& picture)
+    {
+        return textPixels (picture, promptField) > 200;
+    }, windowTimeoutMs);
+    EXPECT_TRUE (writePng (typedPrompt, juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("en/wine-typed-prompt.png")));
+    ASSERT_GT (textPixels (typedPrompt, promptField), 200) << "the typed prompt does not show";
+
+    ASSERT_TRUE (host.click (generateButton));
+    ASSERT_TRUE (juce::MessageManager::getInstance() != nullptr);
+    const bool generated = [&]
+    {
+        for (size_t n = service.requests().size() + 1; n < 20; ++n)
+        {
+            if (hasRequest (service, "POST", "/api/sessions"))
+                return true;
+
+            if (! service.waitForRequests (n, requestTimeoutMs))
+                return false;
+        }
+
+        return hasRequest (service, "POST", "/api/sessions");
+    }();
+    ASSERT_TRUE (generated) << "the prompt did not reach the service";
+
+    const auto session = requestTo (service, "POST", "/api/sessions");
+    EXPECT_NE (session.bodyText().find (prompt.toStdString()), std::string::npos) << session.bodyText();
+    EXPECT_EQ (session.headerLine ("Authorization"), "Authorization: Bearer tok-typed");
+
+    // The result arrives on the main page.
+    EXPECT_TRUE (showsMain (host.waitForViewPicture (showsMain, windowTimeoutMs)));
+}
