@@ -17,7 +17,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VORNORVEL_WINDOWS_BUILD_DIR:-$root/build-windows}"
-jobs="${VORNORVEL_JOBS:-$(nproc)}"
+jobs="$(nproc)"
 deps="$build/deps"
 prefix="$deps/prefix"
 toolchain="$root/windows/MinGW-w64.cmake"
