@@ -1,4 +1,5 @@
 #include "EditorHostUnderWine.h"
+#include "host/HostEditorWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <X11/Xlib.h>
@@ -14,62 +15,6 @@ namespace testing_support
 namespace
 {
     constexpr int xdotoolTimeoutMs = 60000;     // only catches a hang
-
-    int shiftOf (unsigned long mask)
-    {
-        int shift = 0;
-
-        while (mask != 0 && (mask & 1) == 0)
-        {
-            mask >>= 1;
-            ++shift;
-        }
-
-        return shift;
-    }
-
-    juce::Image grabRootArea (juce::Rectangle<int> area)
-    {
-        auto* display = XOpenDisplay (nullptr);
-
-        if (display == nullptr)
-            return {};
-
-        const auto root = DefaultRootWindow (display);
-        XWindowAttributes rootAttributes {};
-        XGetWindowAttributes (display, root, &rootAttributes);
-
-        if (area.isEmpty())
-            area = { rootAttributes.width, rootAttributes.height };
-
-        area = area.getIntersection ({ rootAttributes.width, rootAttributes.height });
-        juce::Image image;
-
-        if (! area.isEmpty())
-        {
-            if (auto* xImage = XGetImage (display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
-                                          (unsigned int) area.getHeight(), AllPlanes, ZPixmap))
-            {
-                image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-                const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-                const auto rs = shiftOf (xImage->red_mask), gs = shiftOf (xImage->green_mask), bs = shiftOf (xImage->blue_mask);
-
-                for (int y = 0; y < area.getHeight(); ++y)
-                    for (int x = 0; x < area.getWidth(); ++x)
-                    {
-                        const auto p = XGetPixel (xImage, x, y);
-                        pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & xImage->red_mask) >> rs),
-                                                                   (juce::uint8) ((p & xImage->green_mask) >> gs),
-                                                                   (juce::uint8) ((p & xImage->blue_mask) >> bs)));
-                    }
-
-                XDestroyImage (xImage);
-            }
-        }
-
-        XCloseDisplay (display);
-        return image;
-    }
 
     // Where the top-level windows at least this large lie on the screen, together.
     juce::Rectangle<int> areaOfWindowsAtLeast (juce::Point<int> size)
@@ -183,11 +128,6 @@ bool looksAlike (const juce::Image& a, const juce::Image& b)
     return difference.share <= 0.002 && difference.worstTile <= 40;
 }
 
-juce::Image grabScreen()
-{
-    return grabRootArea ({});
-}
-
 juce::Point<int> bestPlace (const juce::Image& part, const juce::Image& whole, juce::Rectangle<int> area)
 {
     constexpr int step = 9;
@@ -238,7 +178,7 @@ bool EditorHostUnderWine::isRunning() const
 
 juce::Image EditorHostUnderWine::grabView (juce::Point<int> origin, juce::Point<int> size) const
 {
-    return grabRootArea ({ origin.x, origin.y, size.x, size.y });
+    return grabScreen ({ origin.x, origin.y, size.x, size.y });
 }
 
 juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected, int timeoutMs)

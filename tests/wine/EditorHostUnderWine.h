@@ -64,9 +64,6 @@ PictureDifference compare (const juce::Image& a, const juce::Image& b);
 // quarter of their pixels and more, against a tenth at most).
 bool looksAlike (const juce::Image& a, const juce::Image& b);
 
-// The screen as the X server holds it now.
-juce::Image grabScreen();
-
 // Where `part` lies best within `whole` (the top-left corner that differs least, judged on
 // a sparse grid of pixels), searched inside `area` of whole.
 juce::Point<int> bestPlace (const juce::Image& part, const juce::Image& whole, juce::Rectangle<int> area);
