@@ -2,8 +2,8 @@
 # Builds and installs the plug-in, then builds and runs every test: the unit tests, the
 # host-level tests against the built VST3 bundles, the unit tests again in a
 # ThreadSanitizer build and in an AddressSanitizer and UndefinedBehaviorSanitizer build,
-# a compile of the Windows code with the MinGW-w64 cross compiler, and the standard
-# plug-in validators when their folder is there.
+# the Windows build (scripts/build-windows.sh) with its tests under Wine, and the
+# standard plug-in validators when their folder is there.
 #
 # The validators (pluginval and Steinberg's vst3-validator) are looked for in
 # VORNORVEL_TOOLS_DIR, else in the folder "shared/tools" beside the clone.
@@ -32,19 +32,31 @@ cmake --build "$asan_build" --target address_sanitizer_programs -j "$jobs"
 
 if [ -x "$tools/pluginval" ] && [ -x "$tools/vst3-validator" ]; then
     tools="$(cd "$tools" && pwd)"
-    echo "Plug-in validators: pluginval and vst3-validator from $tools run as tests"
+    echo "Plug-in validators: pluginval and vst3-validator from $tools run as tests (and windows/ under Wine)"
 else
     echo "=================================================================================="
-    echo "Plug-in validators SKIPPED: no pluginval and vst3-validator in $tools"
+    echo "Plug-in validators and the tests under Wine SKIPPED: no pluginval and vst3-validator in $tools"
     echo "(set VORNORVEL_TOOLS_DIR to the folder that holds them)"
     echo "=================================================================================="
     tools=""
 fi
 
+# --- The Windows build (scripts/build-windows.sh), tested under Wine ---------------------
+# Built from the same sources with the MinGW-w64 cross compiler, taking the embedded font
+# the Release tree has built; the Release tree's tests/wine check it under Wine when the
+# validators' folder (which holds the Windows validator and editor host) is there.
+windows_build="${VORNORVEL_WINDOWS_BUILD_DIR:-$root/build-windows}"
+windows_started=$SECONDS
+VORNORVEL_FONT_FROM_TREE="$build" VORNORVEL_WINDOWS_BUILD_DIR="$windows_build" "$root/scripts/build-windows.sh"
+echo "Windows build: $((SECONDS - windows_started)) s"
+windows_options=(-DVORNORVEL_WINDOWS_TREE="$windows_build")
+# --- end of the Windows build ----------------------------------------------------------
+
 cmake -S "$root" -B "$build" \
     -DVORNORVEL_TSAN_TREE="$tsan_build" \
     -DVORNORVEL_ASAN_TREE="$asan_build" \
-    -DVORNORVEL_VALIDATOR_TOOLS="$tools"
+    -DVORNORVEL_VALIDATOR_TOOLS="$tools" \
+    "${windows_options[@]}"
 cmake --build "$build" -j "$jobs"
 
 cd "$build"

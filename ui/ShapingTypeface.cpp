@@ -7,8 +7,9 @@
 
 namespace
 {
-    // Glyph numbers of JUCE's own typeface are character codes (at most U+10FFFF); the
-    // cluster glyphs are numbered above them. The first is the empty glyph.
+    // Glyph numbers of JUCE's own typeface are character codes (at most U+10FFFF) on Linux
+    // and the font's glyph indices (below 65536) on Windows; the cluster glyphs are
+    // numbered above both. The first is the empty glyph.
     constexpr int firstClusterGlyph = 0x01000000;
     constexpr int emptyGlyph = firstClusterGlyph;
 
@@ -26,6 +27,11 @@ namespace
     {
         if (c < 0x0300)
             return false;
+
+        // JUCE's Windows typeface counts UTF-16 units, two for a character outside the
+        // Basic Multilingual Plane, where JUCE's layout wants one glyph per character.
+        if (c > 0xffff)
+            return true;
 
         if ((c >= 0x0900 && c <= 0x097f)        // Devanagari
             || (c >= 0xa8e0 && c <= 0xa8ff)     // Devanagari Extended
@@ -127,7 +133,7 @@ namespace
 }
 
 //==============================================================================
-juce::Typeface::Ptr ShapingTypeface::create (const void* fontData, size_t fontDataSize)
+juce::Typeface::Ptr ShapingTypeface::create (const void* fontData, size_t fontDataSize, juce::Typeface::Ptr juceTypefaceOverData)
 {
     if (fontData == nullptr || fontDataSize == 0 || fontDataSize > (size_t) std::numeric_limits<unsigned int>::max())
         return nullptr;
@@ -146,7 +152,10 @@ juce::Typeface::Ptr ShapingTypeface::create (const void* fontData, size_t fontDa
         return nullptr;
     }
 
-    return new ShapingTypeface (juce::Typeface::createSystemTypefaceFor (fontData, fontDataSize), blob);
+    if (juceTypefaceOverData == nullptr)
+        juceTypefaceOverData = juce::Typeface::createSystemTypefaceFor (fontData, fontDataSize);
+
+    return new ShapingTypeface (std::move (juceTypefaceOverData), blob);
 }
 
 ShapingTypeface::ShapingTypeface (juce::Typeface::Ptr juceTypefaceToUse, hb_blob_t* fontBlob)
@@ -400,14 +409,18 @@ void ShapingTypeface::shapeRun (const std::vector<uint32_t>& chars, int start, i
             ++nextChar;
         }
 
+        // A cluster of one character drawn by the font's own glyph for it, unmoved, is
+        // drawn by JUCE's typeface, under JUCE's number for that glyph.
         const auto first = chars[(size_t) clusterStart];
         hb_codepoint_t nominal = 0;
-        const bool asJuceDrawsIt = clusterEnd - clusterStart == 1 && gEnd - g == 1
-                                     && positions[g].x_offset == 0 && positions[g].y_offset == 0
-                                     && hb_font_get_nominal_glyph (font, (hb_codepoint_t) first, &nominal)
-                                     && nominal == infos[g].codepoint;
+        int glyphNumber = -1;
 
-        int glyphNumber = (int) first;
+        if (clusterEnd - clusterStart == 1 && gEnd - g == 1
+             && positions[g].x_offset == 0 && positions[g].y_offset == 0
+             && hb_font_get_nominal_glyph (font, (hb_codepoint_t) first, &nominal)
+             && nominal == infos[g].codepoint)
+            glyphNumber = getJuceGlyph (first);
+
         int clusterAdvance = 0;
         key.clear();
 
@@ -419,7 +432,7 @@ void ShapingTypeface::shapeRun (const std::vector<uint32_t>& chars, int start, i
             clusterAdvance += positions[i].x_advance;
         }
 
-        if (! asJuceDrawsIt)
+        if (glyphNumber < 0)
             glyphNumber = getClusterGlyph (key);
 
         pen += clusterAdvance;
@@ -436,6 +449,16 @@ void ShapingTypeface::shapeRun (const std::vector<uint32_t>& chars, int start, i
         addGlyph (emptyGlyph);
         ++nextChar;
     }
+}
+
+int ShapingTypeface::getJuceGlyph (uint32_t character)
+{
+    // JUCE's glyph numbers are the typeface's own affair: character codes in JUCE's Linux
+    // typeface, glyph indices of the font in its Windows ones.
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    juceTypeface->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) character), glyphs, offsets);
+    return glyphs.size() == 1 && ! isClusterGlyph (glyphs[0]) ? glyphs[0] : -1;
 }
 
 int ShapingTypeface::getClusterGlyph (const std::vector<int>& key)

@@ -15,7 +15,9 @@ struct hb_draw_funcs_t;
 
 // A typeface over one TrueType font that lays out text needing shaping (Devanagari,
 // combining marks, conjoining Hangul jamo) with HarfBuzz and everything else exactly as
-// JUCE's own typeface over the same font does.
+// JUCE's own typeface over the same font does. Text holding a character outside the Basic
+// Multilingual Plane is laid out here too: JUCE's Windows typeface gives such a character
+// two glyphs, one per UTF-16 unit.
 //
 // JUCE 7 pairs glyph i with character i wherever it lays text out (whitespace, line
 // breaks, ellipsis, carets), so a shaped cluster of characters comes back as one glyph
@@ -31,8 +33,11 @@ class ShapingTypeface final : public juce::Typeface
 {
 public:
     // The font data must stay valid, unchanged, for as long as the typeface lives (the
-    // embedded font is static data). Returns nullptr when the data is not a usable font.
-    static juce::Typeface::Ptr create (const void* fontData, size_t fontDataSize);
+    // embedded font is static data). Text that needs no shaping is laid out and drawn by
+    // JUCE's typeface over the same data: the system's own (Typeface::createSystemTypefaceFor)
+    // unless another is given. Returns nullptr when the data is not a usable font.
+    static juce::Typeface::Ptr create (const void* fontData, size_t fontDataSize,
+                                       juce::Typeface::Ptr juceTypefaceOverData = nullptr);
 
     ~ShapingTypeface() override;
 
@@ -70,6 +75,7 @@ private:
     ShapedText shape (const juce::String& text);
     void shapeRun (const std::vector<uint32_t>& text, int start, int end, int script, ShapedText& result);
     void addJuceRun (const std::vector<uint32_t>& text, int start, int end, ShapedText& result);
+    int getJuceGlyph (uint32_t character);
     int getClusterGlyph (const std::vector<int>& key);
     bool isClusterGlyph (int glyphNumber) const noexcept;
 

@@ -1,12 +1,12 @@
 #include "DisplayInput.h"
 #include "HostEditorWindow.h"
+#include "PageChecks.h"
 #include "core/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SessionReplies.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
-#include "WindowPages.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,49 @@ namespace
     }
 }
 
+juce::Image grabScreen (juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return {};
+
+    const auto root = DefaultRootWindow (display);
+    XSync (display, False);
+    XWindowAttributes rootAttributes {};
+    XGetWindowAttributes (display, root, &rootAttributes);
+    const juce::Rectangle<int> screen (rootAttributes.width, rootAttributes.height);
+    area = area.isEmpty() ? screen : area.getIntersection (screen);
+    juce::Image image;
+
+    if (! area.isEmpty())
+    {
+        if (auto* xImage = XGetImage (display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                      (unsigned int) area.getHeight(), AllPlanes, ZPixmap))
+        {
+            image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+            const auto rs = shiftOf (xImage->red_mask), gs = shiftOf (xImage->green_mask), bs = shiftOf (xImage->blue_mask);
+
+            for (int py = 0; py < area.getHeight(); ++py)
+            {
+                for (int px = 0; px < area.getWidth(); ++px)
+                {
+                    const auto p = XGetPixel (xImage, px, py);
+                    pixels.setPixelColour (px, py, juce::Colour ((juce::uint8) ((p & xImage->red_mask) >> rs),
+                                                                 (juce::uint8) ((p & xImage->green_mask) >> gs),
+                                                                 (juce::uint8) ((p & xImage->blue_mask) >> bs)));
+                }
+            }
+
+            XDestroyImage (xImage);
+        }
+    }
+
+    XCloseDisplay (display);
+    return image;
+}
+
 HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& pluginInstance, juce::Point<int> position)
     : instance (pluginInstance)
 {
@@ -93,44 +136,20 @@ juce::Image HostEditorWindow::screenshot() const
     if (display == nullptr)
         return {};
 
-    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    const auto root = DefaultRootWindow (display);
-    XSync (display, False);
-
     // The screen's pixels where the window lies: the plug-in's own window, embedded in
     // it, included.
+    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
     int x = 0, y = 0;
     ::Window child = 0;
     XWindowAttributes attributes {};
-    juce::Image image;
+    juce::Rectangle<int> area;
 
     if (XGetWindowAttributes (display, handle, &attributes) != 0
-        && XTranslateCoordinates (display, handle, root, 0, 0, &x, &y, &child) != 0)
-    {
-        if (auto* xImage = XGetImage (display, root, x, y, (unsigned int) attributes.width, (unsigned int) attributes.height,
-                                      AllPlanes, ZPixmap))
-        {
-            image = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
-            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-            const auto rs = shiftOf (xImage->red_mask), gs = shiftOf (xImage->green_mask), bs = shiftOf (xImage->blue_mask);
-
-            for (int py = 0; py < attributes.height; ++py)
-            {
-                for (int px = 0; px < attributes.width; ++px)
-                {
-                    const auto p = XGetPixel (xImage, px, py);
-                    pixels.setPixelColour (px, py, juce::Colour ((juce::uint8) ((p & xImage->red_mask) >> rs),
-                                                                 (juce::uint8) ((p & xImage->green_mask) >> gs),
-                                                                 (juce::uint8) ((p & xImage->blue_mask) >> bs)));
-                }
-            }
-
-            XDestroyImage (xImage);
-        }
-    }
+        && XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0)
+        area = { x, y, attributes.width, attributes.height };
 
     XCloseDisplay (display);
-    return image;
+    return area.isEmpty() ? juce::Image() : grabScreen (area);
 }
 
 juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs, int timeoutMs)

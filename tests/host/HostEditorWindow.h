@@ -51,6 +51,10 @@ private:
     Window window;
 };
 
+// What the X display (DISPLAY) shows in an area of the screen now; the whole screen when
+// the area is empty.
+juce::Image grabScreen (juce::Rectangle<int> area = {});
+
 // The process's resident memory, and the bytes its heap holds in use, after the heap
 // has given back what it can.
 size_t residentMemory();

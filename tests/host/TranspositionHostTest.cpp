@@ -1,6 +1,6 @@
 #include "DisplayInput.h"
 #include "HostEditorWindow.h"
-#include "WindowPages.h"
+#include "PageChecks.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"

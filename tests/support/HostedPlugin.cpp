@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#if ! JUCE_WINDOWS
+ #include <dlfcn.h>
+#endif
 
 namespace testing_support
 {
@@ -36,9 +38,10 @@ HostedPlugin::HostedPlugin (double sampleRate, int blockSize)
 HostedPlugin::HostedPlugin (const juce::String& bundlePath, double sampleRate, int blockSize)
     : bundle (bundlePath), rate (sampleRate), block (blockSize)
 {
+    // The path in the system's own form (on Windows, with backslashes).
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundlePath);
+    format.findAllTypesForFile (types, juce::File (bundlePath).getFullPathName());
 
     if (types.isEmpty())
     {
@@ -123,6 +126,7 @@ void HostedPlugin::restart (double newSampleRate, int newBlockSize)
 
 const void* HostedPlugin::getModuleAddress() const
 {
+   #if ! JUCE_WINDOWS
     for (const auto& library : juce::File (bundle).getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
     {
         // Already loaded by the host: this only looks it up.
@@ -135,6 +139,8 @@ const void* HostedPlugin::getModuleAddress() const
                 return address;
         }
     }
+
+   #endif
 
     ADD_FAILURE() << "the plug-in's library is not loaded from " << bundle;
     return nullptr;

@@ -2,6 +2,7 @@
 // text path, everything else drawn exactly as JUCE's own typeface draws it, measuring
 // matching drawing, and shaped text cached.
 
+#include "support/GlyphIndexTypeface.h"
 #include "support/TextPictures.h"
 #include "ui/EmbeddedFontData.h"
 #include "ui/EmbeddedTypeface.h"
@@ -52,6 +53,17 @@ namespace
         return juce::Font (juceTypeface()).withHeight (height);
     }
 
+    // The shaping typeface as the Windows build makes it: over a typeface that numbers
+    // glyphs by the font's glyph index and counts text in UTF-16 units.
+    juce::Font windowsLikeFont (float height)
+    {
+        static const auto typeface = ShapingTypeface::create (VornOrvelResources::VornOrvelSans_ttf,
+                                                              (size_t) VornOrvelResources::VornOrvelSans_ttfSize,
+                                                              new GlyphIndexTypeface (VornOrvelResources::VornOrvelSans_ttf,
+                                                                                      (size_t) VornOrvelResources::VornOrvelSans_ttfSize));
+        return juce::Font (typeface).withHeight (height);
+    }
+
     class ShapingTypefaceTest : public ::testing::Test
     {
     protected:
@@ -84,6 +96,7 @@ TEST_F (ShapingTypefaceTest, OnlyTextThatNeedsShapingIsShaped)
         { "Hindi: " + hindi, true },
         { fromCodePoints ({ 'n', 0x303 }), true },                                          // n + combining tilde
         { fromCodePoints ({ 0x1112, 0x1161, 0x11ab }), true },                              // conjoining jamo
+        { fromCodePoints ({ 'a', 0x1f600, 'b' }), true },                                   // outside the BMP
     };
 
     for (const auto& c : cases)
@@ -355,6 +368,40 @@ TEST_F (ShapingTypefaceTest, CharactersTheFontLacksShowAsItsBox)
             const auto image = drawLine (font, text, 10, 40, 300, 60);
             EXPECT_GT (countInk (image), countInk (drawLine (font, around + around, 10, 40, 300, 60))) << text;
         }
+    }
+}
+
+// JUCE's Windows typeface numbers glyphs by the font's glyph index, not by character
+// code: the characters HarfBuzz leaves one to one must still be drawn as themselves.
+TEST_F (ShapingTypefaceTest, ShapedTextDrawsTheSameOverATypefaceThatNumbersGlyphsByIndex)
+{
+    for (const auto& text : { newChordBank, "Hindi: " + hindi + " 1.4.2", ksha + " 12" })
+    {
+        const auto expected = drawLine (juce::Font (24.0f), text, 5, 40, 600, 60);
+        EXPECT_TRUE (samePixels (drawLine (windowsLikeFont (24.0f), text, 5, 40, 600, 60), expected)) << text;
+        EXPECT_EQ (windowsLikeFont (24.0f).getStringWidthFloat (text), juce::Font (24.0f).getStringWidthFloat (text)) << text;
+    }
+}
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units, and so two glyphs,
+// to JUCE's Windows typeface; JUCE's layout pairs glyph i with character i. It takes one
+// glyph (the font's box), inside a shaped run, beside one, and in text with no Hindi.
+TEST_F (ShapingTypefaceTest, CharacterOutsideTheBasicPlaneIsOneGlyphOnEveryPlatform)
+{
+    const auto emoji = juce::String::charToString ((juce::juce_wchar) 0x1f600);
+
+    for (const auto& text : { hindi + emoji + hindi, "a" + emoji + "b " + hindi, "a" + emoji + "b" })
+    {
+        for (const auto& font : { juce::Font (30.0f), windowsLikeFont (30.0f) })
+        {
+            juce::GlyphArrangement arrangement;
+            arrangement.addLineOfText (font, text, 0.0f, 0.0f);
+            ASSERT_EQ (arrangement.getNumGlyphs(), text.length()) << text;
+            EXPECT_EQ (arrangement.getGlyph (text.length() - 1).getCharacter(), text.getLastCharacter()) << text;
+        }
+
+        EXPECT_TRUE (samePixels (drawLine (windowsLikeFont (30.0f), text, 5, 40, 400, 60),
+                                 drawLine (juce::Font (30.0f), text, 5, 40, 400, 60))) << text;
     }
 }
 
