@@ -3,6 +3,7 @@
 #include "MainComponent.h"
 #include "OnlineUnlockForm.h"
 #include "PromptBuilder.h"
+#include "RepaintsWithoutVBlank.h"
 #include "WindowFocusMemory.h"
 #include "core/Route.h"
 
@@ -55,6 +56,11 @@ private:
     // A click on a text field gives it the keys, also in a host that moves the display's
     // focus around the click or has hidden the window since.
     WindowFocusMemory focusMemory { *this };
+
+   #if JUCE_WINDOWS
+    // The window draws also where the display gives no vertical blank (Wine).
+    RepaintsWithoutVBlank repaintsWithoutVBlank { *this };
+   #endif
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornorvelAudioProcessorEditor)
 };

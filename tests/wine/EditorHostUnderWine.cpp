@@ -161,8 +161,17 @@ juce::Point<int> bestPlace (const juce::Image& part, const juce::Image& whole, j
 
 //==============================================================================
 EditorHostUnderWine::EditorHostUnderWine (WinePrefix& prefix, const juce::File& editorHost, const juce::File& bundle)
-    : process (prefix.start (editorHost, { WinePrefix::windowsPath (bundle) }))
 {
+    // The keys go to the window under the pointer, as on a display with no window
+    // manager: a window closed before (the Linux build's, to compare with) may have left
+    // the display's focus on nothing, and every key would be lost.
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XCloseDisplay (display);
+    }
+
+    process = prefix.start (editorHost, { WinePrefix::windowsPath (bundle) });
 }
 
 EditorHostUnderWine::~EditorHostUnderWine()

@@ -107,30 +107,10 @@ protected:
     std::unique_ptr<EditorHostUnderWine> host;
 };
 
-// The sign-in button clicked with real X input: the request goes out through JUCE's
-// Windows web requests (WinINet under Wine), the reply signs the user in, and the pack
-// sync that follows carries the new token.
-TEST_F (SignInUnderWine, AClickedSignInReachesTheServiceAndSignsIn)
-{
-    ASSERT_TRUE (host->click (loginButton));
-    ASSERT_TRUE (service.waitForRequests (1, requestTimeoutMs));
-
-    const auto login = requestTo (service, "POST", "/account/api/v1/login");
-    ASSERT_EQ (login.method, "POST") << "the sign-in did not reach the service";
-    EXPECT_EQ (login.headerLine ("Content-Type"), "Content-Type: application/json");
-    EXPECT_EQ (login.headerLine ("X-Orvel-Version"), "X-Orvel-Version: 1.4.2");
-    EXPECT_FALSE (login.hasHeader ("Authorization"));
-
-    // Signed in with no history: the prompt page.
-    EXPECT_TRUE (showsPrompt (host->waitForViewPicture (showsPrompt, windowTimeoutMs)));
-
-    ASSERT_TRUE (service.waitForRequests (2, requestTimeoutMs)) << "no pack sync after the sign-in";
-    const auto packs = requestTo (service, "GET", "/api/packs?id-only=1");
-    ASSERT_EQ (packs.method, "GET") << "the pack sync did not reach the service";
-    EXPECT_EQ (packs.headerLine ("Authorization"), "Authorization: Bearer tok-typed");
-}
-
-// Typing as a Windows user signs in and generates.
+// Typing as a Windows user signs in and generates, with real X input: the typed text
+// shows in the fields, the sign-in goes out through JUCE's Windows web requests (WinINet
+// under Wine) with the typed address and password, the reply signs the user in, the pack
+// sync that follows carries the new token, and the typed prompt reaches the service.
 TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
 {
     const juce::String email = "ann.typed@example.org";
@@ -155,6 +135,10 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     const auto login = requestTo (service, "POST", "/account/api/v1/login");
     ASSERT_EQ (login.method, "POST") << "the sign-in did not reach the service";
 
+    EXPECT_EQ (login.headerLine ("Content-Type"), "Content-Type: application/json");
+    EXPECT_EQ (login.headerLine ("X-Orvel-Version"), "X-Orvel-Version: 1.4.2");
+    EXPECT_FALSE (login.hasHeader ("Authorization"));
+
     const auto body = juce::JSON::parse (juce::String::fromUTF8 (login.bodyText().c_str()));
     EXPECT_EQ (body.getProperty ("email", {}).toString(), email);
     EXPECT_EQ (body.getProperty ("password", {}).toString(), password);
@@ -162,6 +146,11 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     // Signed in with no history: the prompt page. Type a prompt and generate.
     const auto promptPage = host->waitForViewPicture (showsPrompt, windowTimeoutMs);
     ASSERT_TRUE (showsPrompt (promptPage)) << "the prompt page never showed after the sign-in";
+
+    ASSERT_TRUE (service.waitForRequests (2, requestTimeoutMs)) << "no pack sync after the sign-in";
+    const auto packs = requestTo (service, "GET", "/api/packs?id-only=1");
+    ASSERT_EQ (packs.method, "GET") << "the pack sync did not reach the service";
+    EXPECT_EQ (packs.headerLine ("Authorization"), "Authorization: Bearer tok-typed");
 
     const juce::String prompt = "Warm jazz chords in D minor, please";
     ASSERT_TRUE (host->click (promptField.getCentre()));
