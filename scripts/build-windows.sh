@@ -20,7 +20,7 @@ build="${VORNORVEL_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="$(nproc)"
 deps="$build/deps"
 prefix="$deps/prefix"
-toolchain="$root/windows/MinGW-w64.cmake"
+toolchain="$root/scripts/windows/MinGW-w64.cmake"
 target=x86_64-w64-mingw32
 
 "$root/scripts/install-deps.sh"
