@@ -1,4 +1,5 @@
 #include "HostEditorWindow.h"
+#include "support/PicturesFolder.h"
 #include "core/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
@@ -38,7 +39,7 @@ namespace
 
     juce::File pictureFile (const juce::String& code, const juce::String& page)
     {
-        return juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile (code).getChildFile ("window-" + page + ".png");
+        return picturesFolder (code).getChildFile ("window-" + page + ".png");
     }
 
     bool allPictureLanguages()

@@ -156,12 +156,4 @@ size_t residentMemory()
     return (size_t) resident * (size_t) sysconf (_SC_PAGESIZE);
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    juce::PNGImageFormat png;
-    juce::MemoryOutputStream data;
-    return png.writeImageToStream (image, data) && file.replaceWithData (data.getData(), data.getDataSize());
-}
-
 } // namespace testing_support

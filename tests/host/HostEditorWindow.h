@@ -47,7 +47,4 @@ private:
 size_t residentMemory();
 size_t heapInUse();
 
-// Writes an image as a PNG file, creating the folder.
-bool writePng (const juce::Image& image, const juce::File& file);
-
 } // namespace testing_support

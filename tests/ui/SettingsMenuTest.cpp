@@ -316,12 +316,7 @@ TEST (SettingsMenuPicturesInWindow, MenuWithItsLanguageList)
                                menu->getScreenX() - area.getX(), menu->getScreenY() - area.getY());
         }
 
-        const auto file = picturesFolder().getChildFile (code).getChildFile ("editor-main-settings-menu.png");
-        file.getParentDirectory().createDirectory();
-        juce::PNGImageFormat png;
-        juce::MemoryOutputStream data;
-        ASSERT_TRUE (png.writeImageToStream (picture, data));
-        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getDataSize()));
+        ASSERT_TRUE (writePng (picture, picturesFolder (code).getChildFile ("editor-main-settings-menu.png")));
 
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE (menuIsClosed());
