@@ -14,6 +14,19 @@ namespace testing_support
 
 namespace
 {
+    bool sameImage (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
     int shiftOf (unsigned long mask)
     {
         int shift = 0;
@@ -46,7 +59,7 @@ HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& pluginInstance, j
     window.toFront (true);
 
     // The plug-in's view is attached once the window shows; it may size itself then.
-    pumpMessages (20);
+    pumpPostedMessages();
     window.setSize (editor->getWidth(), editor->getHeight());
 }
 
@@ -57,7 +70,7 @@ HostEditorWindow::~HostEditorWindow()
 
     editor.reset();
     window.removeFromDesktop();
-    pumpMessages (10);
+    pumpPostedMessages();
 }
 
 juce::Image HostEditorWindow::screenshot() const
@@ -112,25 +125,24 @@ juce::Image HostEditorWindow::screenshot() const
     return image;
 }
 
-juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs, int timeoutMs)
+juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, bool untilStill)
 {
     juce::Image last;
+    bool passed = false;
 
     const bool shown = pumpUntil ([&]
     {
-        pumpMessages (20);
-        last = screenshot();
-        return last.isValid() && check (last);
-    }, timeoutMs);
+        // A screenshot after each turn of the message loop, which brings what the
+        // plug-in draws.
+        pumpPostedMessages();
+        auto next = screenshot();
+        const bool still = passed && sameImage (next, last);
+        last = next;
+        passed = last.isValid() && check (last);
+        return passed && (still || ! untilStill);
+    });
 
-    if (! shown)
-        return {};
-
-    if (settleMs <= 0)
-        return last;
-
-    pumpMessages (settleMs);
-    return screenshot();
+    return shown ? last : juce::Image();
 }
 
 size_t heapInUse()

@@ -25,11 +25,10 @@ public:
     juce::Image screenshot() const;
 
     // Runs the message loop until the window's screenshot passes the check (what the
-    // plug-in draws arrives through the host's run loop), then for `settleMs` more so
-    // that the picture is complete. Returns the last screenshot, or an invalid image
-    // when the time ran out.
-    juce::Image waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs = 100,
-                                int timeoutMs = 10000);
+    // plug-in draws arrives through the host's run loop) and, unless told otherwise,
+    // the next one shows the same, so that the picture is complete. Returns that
+    // screenshot, or an invalid image when it never came.
+    juce::Image waitForPicture (const std::function<bool (const juce::Image&)>& check, bool untilStill = true);
 
 private:
     struct Window : juce::Component

@@ -242,7 +242,7 @@ TEST (Processor, TheStartupTaskRunsLaterEvenWhenTheInstanceIsGone)
         EXPECT_EQ (StartupTask::getNumPending(), before + 1);
     }
 
-    EXPECT_TRUE (pumpUntil ([&] { return StartupTask::getNumPending() == before; }, 6000));
+    EXPECT_TRUE (pumpUntil ([&] { return StartupTask::getNumPending() == before; }));
 }
 
 TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)
