@@ -59,7 +59,7 @@ namespace
     // Each text would otherwise be a good answer to every reader (a token, a successful
     // session, a pack list, a settings object with credits and an install id), so that
     // only a refusal gives the bad-input outcome.
-    std::vector<Hostile> hostileTexts (bool withOversizedReply)
+    std::vector<Hostile> makeHostileTexts()
     {
         const std::string head = R"({"token": "t", "success": true, "packs": [], "credits": 5, "installId": "kept-id", )";
 
@@ -73,12 +73,18 @@ namespace
             { "200,000 members",              head + "\"many\": " + membersNamed (200000, 200000) + "}" },
             { "members under one name",       head + "\"same\": " + membersNamed (JsonLimits::maxObjectMembers + 1, 1) + "}" },
             { "5,000 key names",              head + "\"names\": " + objectsWithNamesOfTheirOwn (5000) + "}" },
+            { "a reply beyond the size cap",  head + "\"pad\": \"" + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}" },
         };
 
-        if (withOversizedReply)
-            texts.push_back ({ "a reply beyond the size cap", head + "\"pad\": \"" + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}" });
-
         return texts;
+    }
+
+    // Made once per process: the sanitizer builds run every test in one.
+    const std::vector<Hostile>& hostileTexts (bool withOversizedReply)
+    {
+        static const auto all = makeHostileTexts();
+        static const std::vector<Hostile> withinTheCap (all.begin(), all.end() - 1);
+        return withOversizedReply ? all : withinTheCap;
     }
 
     int permissionsOf (const juce::File& f)
