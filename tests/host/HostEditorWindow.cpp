@@ -1,5 +1,6 @@
 #include "HostEditorWindow.h"
 #include "support/TestEnvironment.h"
+#include "support/TextPictures.h"
 #include "ui/support/DisplayErrors.h"
 
 #include <malloc.h>
@@ -14,19 +15,6 @@ namespace testing_support
 
 namespace
 {
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
     int shiftOf (unsigned long mask)
     {
         int shift = 0;
@@ -136,7 +124,7 @@ juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const ju
         // plug-in draws.
         pumpPostedMessages();
         auto next = screenshot();
-        const bool still = passed && sameImage (next, last);
+        const bool still = passed && samePixels (next, last);
         last = next;
         passed = last.isValid() && check (last);
         return passed && (still || ! untilStill);
