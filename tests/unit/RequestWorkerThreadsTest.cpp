@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace testing_support;
 
@@ -40,15 +39,15 @@ namespace
     }
 
     // Every request path gets the reply of the moment: none at all, or the start of a
-    // reply of 4 MB that stops after 3 MB.
+    // reply of 2 MB that stops after 1.5 MB, inside the reply text's second read.
     void script (FakeChordService& service, Moment moment)
     {
         FakeReply reply (200);
 
         if (moment == Moment::reading)
         {
-            reply.body = "{\"pad\": \"" + std::string (4 * 1024 * 1024, 'x') + "\"}";
-            reply.stallAfterBytes = 3 * 1024 * 1024;
+            reply.body = "{\"pad\": \"" + std::string (2 * 1024 * 1024, 'x') + "\"}";
+            reply.stallAfterBytes = 3 * 512 * 1024;
         }
         else
         {
@@ -59,10 +58,17 @@ namespace
             service.reply (juce::String (path).startsWith ("/api/packs") ? "GET" : "POST", path, reply);
     }
 
-    // Starts three requests at once: a session request (new or modify), the pack list
-    // and the usage report. Each callback counts into `calls`.
-    void startThree (APIClient& client, int round, const std::shared_ptr<Calls>& calls)
+    // Starts requests at once: a session request (new or modify), the pack list and,
+    // unless the moment is `reading`, the usage report; returns how many. Each callback
+    // counts into `calls`.
+    //
+    // The session and pack-list requests wait minutes for data, far beyond the time a test
+    // waits for anything. The usage report gives up after 30 s without data; when it has
+    // the start of a reply by then it hands that on, which must not count against the
+    // cancel if a busy machine takes that long over a round.
+    size_t startRequests (APIClient& client, Moment moment, int round, const std::shared_ptr<Calls>& calls)
     {
+        static_assert (RequestTimeouts::longDefaultMs > hangTimeoutMs);
         const auto count = [calls] (auto&&...) { ++calls->count; };
 
         if (round % 2 == 0)
@@ -71,7 +77,12 @@ namespace
             client.modify ("s-1", "p", count);
 
         client.fetchPacks (round % 3 == 0, count);
+
+        if (moment == Moment::reading)
+            return 2;
+
         client.sendTelemetry ({}, count);
+        return 3;
     }
 }
 
@@ -109,35 +120,38 @@ TEST (RequestWorkerThreads, EachRequestRunsOnAThreadThatCarriesItsName)
 // Clients destroyed while their workers make their streams, wait for a reply, or read
 // one: each time every worker ends, no result is handed on, and the sanitizers find
 // nothing freed that a worker still reads. JUCE's curl stream reads one pointer without
-// its lock while cancel() clears it under the lock (tests/sanitizers/thread-sanitizer.supp says why
-// that is harmless); everything else between the two threads must be clean.
+// its lock while cancel() clears it under the lock (tests/sanitizers/thread-sanitizer.supp
+// says why that is harmless); everything else between the two threads must be clean.
 TEST (RequestCancellation, ClientsDestroyedWhileTheirWorkersConnectOrReadFreeNothingAWorkerStillReads)
 {
-    FakeChordService service;
-    ASSERT_TRUE (service.start());
     juce::Random random (19);
 
     for (const auto moment : { Moment::starting, Moment::waiting, Moment::reading })
     {
         SCOPED_TRACE ((int) moment);
 
-        for (int round = 0; round < 5; ++round)
+        // A service of its own for each moment, scripted once: a request of an earlier
+        // moment that is still on its way cannot be counted here.
+        FakeChordService service;
+        ASSERT_TRUE (service.start());
+        script (service, moment);
+
+        size_t requests = 0;
+
+        for (int round = 0; round < 8; ++round)
         {
             SCOPED_TRACE (round);
-            service.clear();
-            script (service, moment);
-
             auto calls = std::make_shared<Calls>();
             auto client = makeClient (service);
-            startThree (*client, round, calls);
+            requests += startRequests (*client, moment, round, calls);
 
             if (moment != Moment::starting)
             {
-                ASSERT_TRUE (service.waitForRequests (3));
+                ASSERT_TRUE (service.waitForRequests (requests));
 
-                // Somewhere inside the wait or the reading, a little later each round.
-                for (int spin = random.nextInt (20000); --spin >= 0;)
-                    std::this_thread::yield();
+                // Somewhere inside the wait or the reading, a little later each round: a
+                // few hundred microseconds of counting, never a wait.
+                for (volatile int spin = random.nextInt (100000); spin > 0; spin = spin - 1) {}
             }
 
             client.reset();
