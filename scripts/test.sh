@@ -61,7 +61,9 @@ cmake --build "$build" -j "$jobs"
 
 cd "$build"
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 || status=$?
+# Twice as many tests as cores at a time: most of them spend their time waiting (for the
+# fake service, for time limits, for timers), not computing.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$((jobs * 2))" --timeout 900 || status=$?
 
 if [ -z "$tools" ]; then
     echo "Plug-in validators SKIPPED (no pluginval and vst3-validator in ${VORNORVEL_TOOLS_DIR:-$root/../shared/tools})"

@@ -65,7 +65,10 @@ judge_vst3_validator() {
 
 case "$kind" in
     pluginval)
-        exec "${headless[@]}" "$tools/pluginval" --strictness-level 10 --random-seed 0x2a --validate "$bundle"
+        # pluginval gives up after 30 s without output from a test; on a busy machine that
+        # is no hang, so only ten minutes of silence count as one.
+        exec "${headless[@]}" "$tools/pluginval" --strictness-level 10 --random-seed 0x2a --timeout-ms 600000 \
+            --validate "$bundle"
         ;;
 
     vst3)

@@ -27,3 +27,8 @@ void APIClient::cancelAndWaitForWorkers()
 {
     workers->cancelAndWait();
 }
+
+size_t APIClient::getNumRunningRequests() const
+{
+    return workers->getNumRunning();
+}

@@ -70,6 +70,10 @@ public:
     // Cancels every request in flight and waits until their workers have ended.
     void cancelAndWaitForWorkers();
 
+    // How many requests are running: their workers have not yet handed on their result
+    // and ended.
+    size_t getNumRunningRequests() const;
+
     const juce::String baseUrl;
     const juce::String accountUrl;
     std::string installId;

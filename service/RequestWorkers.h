@@ -12,7 +12,8 @@ public:
     ~RequestWorkers() { cancelAndWait(); }
 
     // Starts a worker running body. Returns false, without running anything, when the
-    // thread cannot be started or the client is shutting down.
+    // thread cannot be started or the client is shutting down. Linux keeps a thread's
+    // name only when it is at most 15 bytes long: a longer one is not set at all.
     bool launch (const juce::String& name, RequestWorker::Body body);
 
     // Cancels every worker and waits until each has ended; later launches fail.

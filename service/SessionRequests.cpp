@@ -125,7 +125,7 @@ bool APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<
     if (! checkCanRequest (callback) || ! claimBusyFlag (callback))
         return false;
 
-    return runSessionRequest ("Orvel new session", "/sessions", seed, prompt, std::move (callback),
+    return runSessionRequest ("Orvel session", "/sessions", seed, prompt, std::move (callback),
                        [prompt, seed] (const RequestResult& r) -> ChordBankResponse
     {
         if (! r.opened)

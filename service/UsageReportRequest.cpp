@@ -24,7 +24,7 @@ std::optional<TelemetryResponse> parseTelemetryResponse (const juce::String& rep
 
 void APIClient::sendTelemetry (TelemetryRequest report, TelemetryCallback callback)
 {
-    workers->launch ("Orvel usage report", [this, report = std::move (report), callback] (RequestWorker& worker)
+    workers->launch ("Orvel usage", [this, report = std::move (report), callback] (RequestWorker& worker)
     {
         const auto token = apiToken.get();
         auto request = ServiceRequest::post (baseUrl + "/telemetry", makeRequestHeaders (token, installId),

@@ -15,13 +15,23 @@ On start-up the script prints {"port": N}. Commands and their answers:
       Scripts the replies to requests of method M whose target is P. P is matched
       against the whole target (path and query) first, then against the path alone.
       Replies are used in order; the last one answers every later request.
-      R = {"status": int, "body": base64, "contentType": str, "delayMs": int,
-           "drop": bool, "held": bool, "headers": [[name, value], ...]}
-      "drop" closes the connection after the delay without answering; "held" waits
-      for the "release" command before the delay.
+      R = {"status": int, "bodyBytes": int, "contentType": str, "delayMs": int,
+           "drop": bool, "held": bool, "stallAfterBytes": int, "headers": [[name, value], ...]}
+      The bodies follow the command's line on the channel as they are, one after
+      the other in the order of the replies, each of its "bodyBytes": large bodies
+      cost nothing to encode and decode.
+      "drop" closes the connection after the delay without answering.
+      "held" waits for the "release" command before the delay.
+      "stallAfterBytes" (when 0 or more) stops sending after that many bytes of the
+      reply, status line and headers included, and keeps the connection open without
+      sending more until the service ends: 0 never answers.
   {"cmd": "requests"}  -> {"ok": true, "requests": [Q, ...]}
-      Q = {"method": str, "target": str, "headerLines": [base64, ...], "body": base64}
+      Q = {"method": str, "target": str, "headerLines": [base64, ...], "body": base64,
+           "arrivedMs": float}
       Each header line is recorded byte for byte as received, without its CR LF.
+      "arrivedMs" is when the request line arrived, in milliseconds of the system's
+      monotonic clock (CLOCK_MONOTONIC, the clock of JUCE's
+      Time::getMillisecondCounterHiRes on Linux).
   {"cmd": "wait", "count": n, "timeoutMs": t}  -> {"ok": true, "count": recorded}
   {"cmd": "release"}  -> {"ok": true}   lets held replies go, now and from now on
   {"cmd": "clear"}  -> {"ok": true}   forgets recorded requests and scripted replies,
@@ -104,6 +114,7 @@ def read_chunked(rfile):
 
 def read_request(rfile, wfile):
     request_line = read_line(rfile)
+    arrived_ms = time.monotonic() * 1000.0
 
     if not request_line:
         return None
@@ -152,7 +163,8 @@ def read_request(rfile, wfile):
 
     return {"method": method, "target": target,
             "headerLines": [base64.b64encode(l).decode("ascii") for l in lines],
-            "body": base64.b64encode(body).decode("ascii")}
+            "body": base64.b64encode(body).decode("ascii"),
+            "arrivedMs": arrived_ms}
 
 
 def reason_for(status):
@@ -177,8 +189,7 @@ class Handler(socketserver.StreamRequestHandler):
 
         if reply is None:
             text = UNSCRIPTED_PREFIX + request["method"] + " " + request["target"]
-            reply = {"status": 404, "body": base64.b64encode(text.encode()).decode("ascii"),
-                     "contentType": "text/plain"}
+            reply = {"status": 404, "bodyData": text.encode(), "contentType": "text/plain"}
 
         if reply.get("held", False):
             state.released.wait()
@@ -193,15 +204,21 @@ class Handler(socketserver.StreamRequestHandler):
                 self.connection.shutdown(socket.SHUT_RDWR)
                 return
 
-            body = base64.b64decode(reply.get("body", ""))
+            body = reply.get("bodyData", b"")
             status = int(reply.get("status", 200))
             head = ["HTTP/1.1 %03d %s" % (status, reason_for(status)),
                     "Content-Type: " + reply.get("contentType", "application/json"),
                     "Content-Length: %d" % len(body),
                     "Connection: close"]
             head += [n + ": " + v for n, v in reply.get("headers", [])]
-            self.wfile.write(("\r\n".join(head) + "\r\n\r\n").encode("utf-8") + body)
+            data = ("\r\n".join(head) + "\r\n\r\n").encode("utf-8") + body
+            stall = int(reply.get("stallAfterBytes", -1))
+
+            self.wfile.write(data if stall < 0 else data[:stall])
             self.wfile.flush()
+
+            if stall >= 0:
+                threading.Event().wait()
         except OSError:
             pass
 
@@ -215,6 +232,21 @@ class Server(socketserver.ThreadingTCPServer):
 def answer(message):
     sys.stdout.write(json.dumps(message) + "\n")
     sys.stdout.flush()
+
+
+def read_bodies(command, channel):
+    """Reads the bodies that follow a script command's line into its replies."""
+    if command.get("cmd") != "script":
+        return
+
+    for reply in command.get("replies", []):
+        size = int(reply.pop("bodyBytes", 0))
+        body = channel.read(size) if size > 0 else b""
+
+        if len(body) != size:
+            raise ValueError("the channel ended inside a reply body")
+
+        reply["bodyData"] = body
 
 
 def run_command(command):
@@ -264,14 +296,18 @@ def main():
     threading.Thread(target=exit_when_orphaned, args=(os.getppid(),), daemon=True).start()
     answer({"port": server.server_address[1]})
 
-    for line in sys.stdin:
+    channel = sys.stdin.buffer
+
+    for line in iter(channel.readline, b""):
         line = line.strip()
 
         if not line:
             continue
 
         try:
-            result = run_command(json.loads(line))
+            command = json.loads(line)
+            read_bodies(command, channel)
+            result = run_command(command)
         except (ValueError, KeyError, TypeError) as e:
             result = {"ok": False, "error": str(e)}
 

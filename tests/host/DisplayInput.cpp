@@ -117,7 +117,7 @@ void DisplayInput::clickAsWindowManagerDoes (unsigned long topLevelWindow, juce:
     click (screenPosition);
 }
 
-bool DisplayInput::waitForFocusAt (juce::Point<int> screenPosition, int timeoutMs)
+bool DisplayInput::waitForFocusAt (juce::Point<int> screenPosition)
 {
     return pumpUntil ([this, screenPosition]
     {
@@ -125,13 +125,12 @@ bool DisplayInput::waitForFocusAt (juce::Point<int> screenPosition, int timeoutM
         const auto target = windowAt (d, screenPosition);
         const auto focus = focusWindow (d);
         return target != 0 && (focus == target || isInside (d, focus, target));
-    }, timeoutMs);
+    });
 }
 
-bool DisplayInput::waitForFocusOutside (unsigned long window, int timeoutMs)
+bool DisplayInput::waitForFocusOutside (unsigned long window)
 {
-    return pumpUntil ([this, window] { return ! isInside (asDisplay (display), focusWindow (asDisplay (display)), (::Window) window); },
-                      timeoutMs);
+    return pumpUntil ([this, window] { return ! isInside (asDisplay (display), focusWindow (asDisplay (display)), (::Window) window); });
 }
 
 void DisplayInput::key (const juce::String& keyName, bool down)

@@ -38,10 +38,10 @@ public:
     // Waits until the display's focus is in the innermost window at a point of the
     // screen, where a plug-in's window takes it when a click there reaches it. Input sent
     // after that reaches the window after the change of focus.
-    bool waitForFocusAt (juce::Point<int> screenPosition, int timeoutMs = 10000);
+    bool waitForFocusAt (juce::Point<int> screenPosition);
 
     // Waits until the display's focus has left a window and every window inside it.
-    bool waitForFocusOutside (unsigned long window, int timeoutMs = 10000);
+    bool waitForFocusOutside (unsigned long window);
 
     // Presses and releases keys: the characters of a text of lower-case letters, digits
     // and spaces, or one key by its X key name ("Return", "a").

@@ -1,6 +1,7 @@
 #include "DisplayInput.h"
 #include "HostEditorWindow.h"
 #include "PageChecks.h"
+#include "support/PicturesFolder.h"
 #include "core/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
@@ -25,7 +26,7 @@ namespace
 
     juce::File pictureFile (const juce::String& code, const juce::String& page)
     {
-        return juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile (code).getChildFile ("window-" + page + ".png");
+        return picturesFolder (code).getChildFile ("window-" + page + ".png");
     }
 
     bool allPictureLanguages()
@@ -144,13 +145,13 @@ TEST (EditorWindowHost, OpenedAndClosedTwentyTimesTheMainPageLeavesNoMemoryBehin
 
     // The start-up task's usage report and pack sync load the HTTP client's libraries
     // three seconds after the instance was made: past that, what stays is the window's.
-    ASSERT_TRUE (setup.service.waitForRequests (2, 10000));
+    ASSERT_TRUE (setup.service.waitForRequests (2));
 
     const auto openAndClose = [&]
     {
         HostEditorWindow window (plugin->get());
         ASSERT_TRUE (window.hasEditor());
-        ASSERT_TRUE (window.waitForPicture (showsMain, 0).isValid());
+        ASSERT_TRUE (window.waitForPicture (showsMain, false).isValid());
         plugin->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }));
         plugin->processBlock (midiAt0 ({ juce::MidiMessage::noteOff (1, 60) }));
     };
@@ -159,7 +160,7 @@ TEST (EditorWindowHost, OpenedAndClosedTwentyTimesTheMainPageLeavesNoMemoryBehin
     for (int i = 0; i < 3; ++i)
         openAndClose();
 
-    pumpMessages (100);
+    pumpPostedMessages();
     const auto residentBefore = residentMemory();
     const auto heapBefore = heapInUse();
 
@@ -169,7 +170,7 @@ TEST (EditorWindowHost, OpenedAndClosedTwentyTimesTheMainPageLeavesNoMemoryBehin
         openAndClose();
     }
 
-    pumpMessages (100);
+    pumpPostedMessages();
     const auto residentAfter = residentMemory();
     const auto heapAfter = heapInUse();
     const auto grown = [] (size_t before, size_t after) { return after > before ? after - before : (size_t) 0; };
@@ -207,7 +208,7 @@ TEST (EditorWindowHost, TwoInstancesWithTheirWindowsOpenSideBySide)
     {
         first->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60 + i, (uint8_t) 100) }));
         second->processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 60 + i, (uint8_t) 100) }));
-        pumpMessages (10);
+        pumpPostedMessages();
     }
 
     left.reset();
@@ -268,7 +269,7 @@ namespace
 
     bool waitForModifyPrompts (FakeChordService& service, int count)
     {
-        return pumpUntil ([&] { return modifyPrompts (service).size() >= count; }, 15000);
+        return pumpUntil ([&] { return modifyPrompts (service).size() >= count; });
     }
 
     // The note-ons among the MIDI the plug-in gives back over a few blocks.

@@ -1,5 +1,6 @@
 #include "HostEditorWindow.h"
 #include "support/TestEnvironment.h"
+#include "support/TextPictures.h"
 #include "ui/support/DisplayErrors.h"
 
 #include <malloc.h>
@@ -89,7 +90,7 @@ HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& pluginInstance, j
     window.toFront (true);
 
     // The plug-in's view is attached once the window shows; it may size itself then.
-    pumpMessages (20);
+    pumpPostedMessages();
     window.setSize (editor->getWidth(), editor->getHeight());
 }
 
@@ -100,7 +101,7 @@ HostEditorWindow::~HostEditorWindow()
 
     editor.reset();
     window.removeFromDesktop();
-    pumpMessages (10);
+    pumpPostedMessages();
 }
 
 unsigned long HostEditorWindow::windowId() const
@@ -152,25 +153,24 @@ juce::Image HostEditorWindow::screenshot() const
     return area.isEmpty() ? juce::Image() : grabScreen (area);
 }
 
-juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs, int timeoutMs)
+juce::Image HostEditorWindow::waitForPicture (const std::function<bool (const juce::Image&)>& check, bool untilStill)
 {
     juce::Image last;
+    bool passed = false;
 
     const bool shown = pumpUntil ([&]
     {
-        pumpMessages (20);
-        last = screenshot();
-        return last.isValid() && check (last);
-    }, timeoutMs);
+        // A screenshot after each turn of the message loop, which brings what the
+        // plug-in draws.
+        pumpPostedMessages();
+        auto next = screenshot();
+        const bool still = passed && samePixels (next, last);
+        last = next;
+        passed = last.isValid() && check (last);
+        return passed && (still || ! untilStill);
+    });
 
-    if (! shown)
-        return {};
-
-    if (settleMs <= 0)
-        return last;
-
-    pumpMessages (settleMs);
-    return screenshot();
+    return shown ? last : juce::Image();
 }
 
 size_t heapInUse()
@@ -194,14 +194,6 @@ size_t residentMemory()
     }
 
     return (size_t) resident * (size_t) sysconf (_SC_PAGESIZE);
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    juce::PNGImageFormat png;
-    juce::MemoryOutputStream data;
-    return png.writeImageToStream (image, data) && file.replaceWithData (data.getData(), data.getDataSize());
 }
 
 } // namespace testing_support

@@ -34,11 +34,10 @@ public:
     juce::Image screenshot() const;
 
     // Runs the message loop until the window's screenshot passes the check (what the
-    // plug-in draws arrives through the host's run loop), then for `settleMs` more so
-    // that the picture is complete. Returns the last screenshot, or an invalid image
-    // when the time ran out.
-    juce::Image waitForPicture (const std::function<bool (const juce::Image&)>& check, int settleMs = 100,
-                                int timeoutMs = 10000);
+    // plug-in draws arrives through the host's run loop) and, unless told otherwise,
+    // the next one shows the same, so that the picture is complete. Returns that
+    // screenshot, or an invalid image when it never came.
+    juce::Image waitForPicture (const std::function<bool (const juce::Image&)>& check, bool untilStill = true);
 
 private:
     struct Window : juce::Component
@@ -59,8 +58,5 @@ juce::Image grabScreen (juce::Rectangle<int> area = {});
 // has given back what it can.
 size_t residentMemory();
 size_t heapInUse();
-
-// Writes an image as a PNG file, creating the folder.
-bool writePng (const juce::Image& image, const juce::File& file);
 
 } // namespace testing_support

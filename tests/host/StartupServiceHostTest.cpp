@@ -1,5 +1,6 @@
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
+#include "support/ProcessThreads.h"
 #include "support/RequestHeaders.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
@@ -30,17 +31,21 @@ TEST (StartupServiceHost, ThreeSecondsAfterCreationThePluginReportsUsageAndAsksF
     auto plugin = std::make_unique<HostedPlugin> (VORNORVEL_TEST_SERVICE_VST3_BUNDLE, 48000.0, 480);
     ASSERT_TRUE (plugin->isLoaded());
 
-    EXPECT_FALSE (service.waitForRequests (1, 2000)) << "a request before the start-up task was due";
-    ASSERT_TRUE (service.waitForRequests (2, 8000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - created, 2900.0);
+    // Both requests, neither before the task was due (the fake service notes when each
+    // came, on this test's clock).
+    ASSERT_TRUE (service.waitForRequests (2));
 
-    // Time for anything else the instance might send, and for the reply to be applied.
-    juce::Thread::sleep (1500);
+    // The usage report's worker hands the reply to the plug-in's message thread and then
+    // ends; the pack-id request's worker likewise. Once they have, nothing of the start-up
+    // task is still on its way.
+    ASSERT_TRUE (pumpUntil ([] { return ! isThreadRunning ("Orvel usage") && ! isThreadRunning ("Orvel pack list"); }));
 
     std::vector<RecordedRequest> reports, packIds, others;
 
     for (auto& r : service.requests())
     {
+        EXPECT_GE (r.arrivedMs - created, 2900.0) << r.method << " " << r.target << " before the start-up task was due";
+
         if (r.method == "POST" && r.target == "/api/telemetry")
             reports.push_back (r);
         else if (r.method == "GET" && r.target == "/api/packs?id-only=1")
@@ -83,8 +88,9 @@ TEST (StartupServiceHost, ThreeSecondsAfterCreationThePluginReportsUsageAndAsksF
     EXPECT_EQ ((int) report["historySize"], 5);
     EXPECT_EQ (report["orvelPluginVersion"].toString(), "1.4.2");
 
-    // The reply's balance was applied on the plug-in's message thread; the instance saves
-    // it when it goes, with the delta counter zeroed by the report.
+    // The reply's balance was applied on the plug-in's message thread: the instance goes
+    // under JUCE's message-manager lock, which waits for every message posted before it.
+    // It saves the balance when it goes, with the delta counter zeroed by the report.
     plugin.reset();
     const auto saved = readSettingsFile (home);
     EXPECT_EQ ((int) saved["credits"], 33);

@@ -136,7 +136,7 @@ TEST (EditorWindowHost, AChordTransposedInTheWindowPlaysTransposedAfterTheHostRe
     ::unsetenv (restartedHomeVariable);
 
     // The deadline only catches a hang.
-    const auto finished = restarted.waitForProcessToFinish (90000);
+    const auto finished = restarted.waitForProcessToFinish (hangTimeoutMs);
     const auto output = restarted.readAllProcessOutput();
     ASSERT_TRUE (finished) << output;
     EXPECT_EQ (restarted.getExitCode(), 0u) << output;

@@ -27,14 +27,16 @@ namespace
         return list;
     }
 
+    // The body is not in the object: it follows the command's line as it is.
     juce::var replyToVar (const FakeReply& r)
     {
         auto* o = new juce::DynamicObject();
         o->setProperty ("status", r.status);
-        o->setProperty ("body", juce::Base64::toBase64 (r.body.data(), r.body.size()));
+        o->setProperty ("bodyBytes", (juce::int64) r.body.size());
         o->setProperty ("delayMs", r.delayMs);
         o->setProperty ("drop", r.dropConnection);
         o->setProperty ("held", r.held);
+        o->setProperty ("stallAfterBytes", (juce::int64) r.stallAfterBytes);
         o->setProperty ("contentType", r.contentType);
         o->setProperty ("headers", headersToVar (r.headers));
         return o;
@@ -159,7 +161,7 @@ bool FakeChordService::start()
 
     juce::String line;
 
-    if (! readLine (line, 15000) || (portNumber = (int) juce::JSON::parse (line).getProperty ("port", 0)) <= 0)
+    if (! readLine (line, hangTimeoutMs) || (portNumber = (int) juce::JSON::parse (line).getProperty ("port", 0)) <= 0)
     {
         ADD_FAILURE() << "fake chord service did not start: " << line;
         stopLocked();
@@ -225,16 +227,20 @@ void FakeChordService::replySequence (const juce::String& method, const juce::St
                                       const std::vector<FakeReply>& replies)
 {
     juce::Array<juce::var> list;
+    std::string bodies;
 
     for (auto& r : replies)
+    {
         list.add (replyToVar (r));
+        bodies += r.body;
+    }
 
     auto* o = new juce::DynamicObject();
     o->setProperty ("cmd", "script");
     o->setProperty ("method", method);
     o->setProperty ("path", path);
     o->setProperty ("replies", list);
-    command (o);
+    command (o, bodies);
 }
 
 void FakeChordService::dropConnection (const juce::String& method, const juce::String& path, int delayMs)
@@ -242,6 +248,13 @@ void FakeChordService::dropConnection (const juce::String& method, const juce::S
     FakeReply r;
     r.dropConnection = true;
     r.delayMs = delayMs;
+    replySequence (method, path, { r });
+}
+
+void FakeChordService::stall (const juce::String& method, const juce::String& path)
+{
+    FakeReply r;
+    r.stallAfterBytes = 0;
     replySequence (method, path, { r });
 }
 
@@ -262,6 +275,7 @@ std::vector<RecordedRequest> FakeChordService::requests()
             r.target = q.getProperty ("target", {}).toString();
             r.headerLines = headerLinesFromVar (q.getProperty ("headerLines", {}));
             r.body = fromBase64 (q.getProperty ("body", {}).toString());
+            r.arrivedMs = (double) q.getProperty ("arrivedMs", 0.0);
             out.push_back (std::move (r));
         }
     }
@@ -275,7 +289,7 @@ bool FakeChordService::waitForRequests (size_t n, int timeoutMs)
     o->setProperty ("cmd", "wait");
     o->setProperty ("count", (int) n);
     o->setProperty ("timeoutMs", timeoutMs);
-    const auto answer = command (o, timeoutMs + 5000);
+    const auto answer = command (o, {}, timeoutMs + hangTimeoutMs);
     return (int) answer.getProperty ("count", 0) >= (int) n;
 }
 
@@ -302,7 +316,7 @@ juce::String FakeChordService::unreachableBaseUrl()
     return "http://127.0.0.1:" + juce::String (port);
 }
 
-juce::var FakeChordService::command (const juce::var& message, int timeoutMs)
+juce::var FakeChordService::command (const juce::var& message, const std::string& followingData, int timeoutMs)
 {
     std::lock_guard<std::mutex> guard (lock);
 
@@ -314,7 +328,7 @@ juce::var FakeChordService::command (const juce::var& message, int timeoutMs)
 
     juce::String line;
 
-    if (! writeLine (juce::JSON::toString (message, true)) || ! readLine (line, timeoutMs))
+    if (! writeAll (juce::JSON::toString (message, true).toStdString() + "\n" + followingData) || ! readLine (line, timeoutMs))
     {
         ADD_FAILURE() << "fake chord service: no answer to " << juce::JSON::toString (message, true);
         return {};
@@ -328,10 +342,8 @@ juce::var FakeChordService::command (const juce::var& message, int timeoutMs)
     return answer;
 }
 
-bool FakeChordService::writeLine (const juce::String& line)
+bool FakeChordService::writeAll (const std::string& data)
 {
-    const std::string data = line.toStdString() + "\n";
-
     for (size_t sent = 0; sent < data.size();)
     {
         const auto n = ::send (channel, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);

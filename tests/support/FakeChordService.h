@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <juce_core/juce_core.h>
 
 #include <mutex>
@@ -19,6 +21,8 @@ struct RecordedRequest
     juce::String target;                   // path and query as sent, e.g. "/api/packs?id-only=1"
     std::vector<std::string> headerLines;  // every header line in order, byte for byte, without its CR LF
     juce::MemoryBlock body;                // the exact body bytes
+    double arrivedMs = 0;                  // when it arrived, on the clock of
+                                           // juce::Time::getMillisecondCounterHiRes
 
     // The first header line whose name (before the colon, any case) is `name`, exactly
     // as sent; empty when there is none.
@@ -41,6 +45,10 @@ struct FakeReply
     int delayMs = 0;                            // waited after the request arrived
     bool dropConnection = false;                // close after the delay without answering
     bool held = false;                          // answered only once release() was called
+    long long stallAfterBytes = -1;             // when 0 or more: send only that many bytes of
+                                                // the reply (status line and headers included),
+                                                // then nothing more, keeping the connection open
+                                                // until the service stops; 0 never answers
     juce::String contentType { "application/json" };
     HeaderList headers;                         // extra reply headers, e.g. "Location"
 };
@@ -60,6 +68,7 @@ struct FakeReply
 //     service.dropConnection ("POST", "/api/sessions");                 // closes, no answer
 //     FakeReply held (200, "{}"); held.held = true;                      // answers after
 //     service.reply ("POST", "/api/sessions/s1", held);                  //   service.release()
+//     service.stall ("POST", "/api/sessions");                          // never answers
 //     service.replySequence ("GET", "/api/packs?id-only=1", { { 500 }, { 200, "{}" } });
 //
 //     APIClient client (service.apiUrl(), service.accountUrl());
@@ -102,11 +111,16 @@ public:
     // Requests of this method and path get no answer: the connection is closed.
     void dropConnection (const juce::String& method, const juce::String& path, int delayMs = 0);
 
+    // Requests of this method and path get no answer and their connections stay open,
+    // until the service stops.
+    void stall (const juce::String& method, const juce::String& path);
+
     // Every request received so far, in the order they arrived.
     std::vector<RecordedRequest> requests();
 
-    // Waits until at least n requests have arrived; false when the time ran out.
-    bool waitForRequests (size_t n, int timeoutMs = 5000);
+    // Waits until at least n requests have arrived; false when they had not after
+    // timeoutMs.
+    bool waitForRequests (size_t n, int timeoutMs = hangTimeoutMs);
 
     // Lets the held replies go, those waiting and those to come.
     void release();
@@ -120,8 +134,10 @@ public:
 
 private:
     void stopLocked();
-    juce::var command (const juce::var& message, int timeoutMs = 5000);
-    bool writeLine (const juce::String& line);
+    // Sends a command, with data that follows its line, and returns the answer.
+    juce::var command (const juce::var& message, const std::string& followingData = {},
+                       int timeoutMs = hangTimeoutMs);
+    bool writeAll (const std::string& data);
     bool readLine (juce::String& line, int timeoutMs);
 
     std::mutex lock;

@@ -1,6 +1,9 @@
 #include "TestEnvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace testing_support
 {
@@ -32,9 +35,9 @@ void pumpMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+bool pumpUntil (const std::function<bool()>& condition)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + hangTimeoutMs;
 
     while (! condition())
     {
@@ -45,6 +48,17 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
     }
 
     return true;
+}
+
+void pumpPostedMessages()
+{
+    // The message queue is first in, first out: once this one is delivered, so is
+    // everything posted before it.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+
+    if (! pumpUntil ([&] { return *delivered; }))
+        ADD_FAILURE() << "the message loop did not deliver a posted message";
 }
 
 } // namespace testing_support

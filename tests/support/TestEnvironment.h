@@ -25,11 +25,23 @@ private:
     juce::String previousHome;
 };
 
-// Runs the message loop for the given time.
-void pumpMessages (int milliseconds);
+// How long a test waits for something that has to happen before it counts it as hung.
+// Every wait ends as soon as what it waits for has happened, so this only has to be far
+// beyond the slowest run there is: ThreadSanitizer on a busy 2-core machine takes
+// seconds for what takes an idle machine milliseconds.
+inline constexpr int hangTimeoutMs = 120 * 1000;
 
-// Runs the message loop until the condition holds or the time runs out; returns
-// whether it held.
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs the message loop until the condition holds; false when it still did not after
+// hangTimeoutMs.
+bool pumpUntil (const std::function<bool()>& condition);
+
+// Runs the message loop until every message posted before this call (asynchronous
+// calls, async updates, timer callbacks that fell due) has been delivered. What those
+// messages post in turn may still be waiting.
+void pumpPostedMessages();
+
+// Runs the message loop for the given time: for stress loops, never to wait for
+// something to happen.
+void pumpMessages (int milliseconds);
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 #include "VornOrvelResources.h"
 #include "support/AppWithFakeService.h"
 #include "support/SettingsFixture.h"
+#include "support/RequestsEnded.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/Layout.h"
 #include "ui/support/Pictures.h"
@@ -177,7 +178,7 @@ TEST (ChordPacksGridInWindow, HoverShowsTheOutlineAndAPressLetGoElsewhereDoesNot
     window.mouseDown (window.centreOf (tile));
     dragTo (window, { 795, 500 });
     window.mouseUp ({ 795, 500 });
-    TestWindow::settle (30);
+    TestWindow::settle();
     EXPECT_EQ (clicks, 0);
 }
 
@@ -199,7 +200,7 @@ TEST (ChordPacksGridInWindow, RefreshStartsAPackSyncAndADownloadLaysTheGridOutAg
     window.click (grid.refreshButton);
     window.click (grid.refreshButton);   // while the first runs: nothing more
 
-    ASSERT_TRUE (pumpUntil ([&] { return grid.tiles[0]->getBounds() == tiles[0].bounds; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return grid.tiles[0]->getBounds() == tiles[0].bounds; }));
 
     juce::StringArray requested;
 
@@ -222,7 +223,8 @@ TEST (ChordPacksGridInWindow, RefreshWithoutASignedInUserAsksNothing)
     TestWindow window (grid, 800, 504);
 
     window.click (grid.refreshButton);
-    TestWindow::settle (200);
+    TestWindow::settle();
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_TRUE (env.service.requests().empty());
 }
 

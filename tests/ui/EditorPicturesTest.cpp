@@ -33,7 +33,7 @@ namespace
         host.playOut();
         page.transposeRightButton.triggerClick();
         page.transposeRightButton.triggerClick();
-        pumpMessages (20);
+        pumpPostedMessages();   // the clicks are posted
 
         if (decorate)
             decorate (page);

@@ -150,7 +150,7 @@ TEST (Editor, RoutesSwitchEveryOpenWindowAndOthersLeaveThePageShown)
     EXPECT_EQ (first.editor->promptPage.getBounds(), juce::Rectangle<int> (0, 0, 830, 733));
 
     app.routeChanged.sendAsync (static_cast<Route> (7));
-    pumpMessages (30);
+    pumpPostedMessages();
     EXPECT_EQ (shownPage (*first.editor), &first.editor->promptPage);
     EXPECT_EQ (shownPage (*second.editor), &second.editor->promptPage);
 
@@ -220,7 +220,7 @@ TEST (EditorSignInInWindow, ReturnInEitherFieldAndLoginSendTheSameSignInAndAFail
     EXPECT_EQ (form.errorLabel.getText(), "Incorrect username or password");
     EXPECT_EQ (form.emailEditor.getText(), "ann@example.com");
     EXPECT_EQ (form.passwordEditor.getText(), "pw 1");
-    pumpMessages (50);
+    pumpPostedMessages();
     EXPECT_EQ (shownPage (*editor), &form);
     EXPECT_FALSE (editor->loggedIn);
     EXPECT_FALSE (plugin.app().isLoggedIn());
@@ -253,7 +253,7 @@ TEST (EditorSignInInWindow, ASuccessAfterAFailureClearsTheFormAndEndsOnTheMainPa
     EXPECT_EQ (editor->mainPage.getBounds(), juce::Rectangle<int> (0, 0, 830, 733));
 
     // One route: the history has entries.
-    pumpMessages (100);
+    pumpPostedMessages();
     EXPECT_EQ (log.routes, juce::Array<int> { (int) Route::main });
     EXPECT_EQ (shownPage (*editor), &editor->mainPage);
 

@@ -52,8 +52,9 @@ namespace
         // The chord a key of the current bank maps.
         Chord& chordOn (int key) { return *processor->getCurrentBank()->chordForNote ((uint8_t) key); }
 
-        // Waits until the knobs have written their start values back.
-        void settle() { pumpMessages (50); }
+        // Waits until the knobs have written their start values back (they were told
+        // with a posted notification).
+        void settle() { pumpPostedMessages(); }
 
         std::unique_ptr<VornorvelAudioProcessor> processor;
         OrvelApp& app;
@@ -65,7 +66,7 @@ namespace
     void click (juce::Button& button)
     {
         button.triggerClick();
-        pumpMessages (5);
+        pumpPostedMessages();
     }
 
     int width19 (const juce::String& text)
@@ -293,7 +294,7 @@ TEST (MainPage, StartValuesAreWrittenBackShortlyAfterThePageIsBuilt)
 
         MainComponent page (processor);
         EXPECT_FALSE (app.dirty.load()) << "written back while the page was being built";
-        pumpMessages (50);
+        pumpPostedMessages();
 
         EXPECT_EQ (app.dirty.load(), c.marked);
         EXPECT_EQ ((int) app.velocityLevel, c.level);

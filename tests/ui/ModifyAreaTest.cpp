@@ -5,6 +5,7 @@
 #include "ui/GeneratingComponent.h"
 #include "ui/ModifyChordsComponent.h"
 #include "ui/ViewHistoryComponent.h"
+#include "support/RequestsEnded.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/SessionReplies.h"
@@ -213,7 +214,7 @@ TEST (ModifyArea, ASuccessfulModifyShowsTheNoticeAndSelectsTheNewBank)
     EXPECT_NE (dynamic_cast<GeneratingComponent*> (page.block.overlay.content.get()), nullptr);
     EXPECT_TRUE (page.block.inputContainer.promptEditor.isEmpty());
 
-    ASSERT_TRUE (pumpUntil ([&] { return page.shows (page.block.toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return page.shows (page.block.toast); }));
     EXPECT_FALSE (page.shows (page.block.overlay));
     EXPECT_FALSE (page.block.errorLabel.isVisible());
     EXPECT_EQ (page.block.toast.getBounds(), juce::Rectangle<int> (265, 10, 300, 40));
@@ -238,7 +239,7 @@ TEST (ModifyArea, TheNoticeClosesWhenItsTimerFiresAndASecondSuccessRestartsIt)
     auto& toast = page.block.toast;
 
     page.submit ("a");
-    ASSERT_TRUE (pumpUntil ([&] { return page.shows (toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return page.shows (toast); }));
     EXPECT_TRUE (toast.isTimerRunning());
     EXPECT_EQ (toast.getTimerInterval(), 3500);
     EXPECT_EQ (page.getChildComponent (page.getNumChildComponents() - 1), &toast);
@@ -246,7 +247,7 @@ TEST (ModifyArea, TheNoticeClosesWhenItsTimerFiresAndASecondSuccessRestartsIt)
     // Another success while it shows: the same place, its timer started again.
     toast.stopTimer();
     page.submit ("b");
-    ASSERT_TRUE (pumpUntil ([&] { return toast.isTimerRunning(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return toast.isTimerRunning(); }));
     EXPECT_EQ (toast.getTimerInterval(), 3500);
     EXPECT_EQ (toast.getBounds(), juce::Rectangle<int> (265, 10, 300, 40));
     EXPECT_EQ (plugin.historySize(), 7u);
@@ -267,7 +268,7 @@ TEST (ModifyAreaInWindow, TheNoticesCloseButtonStopsItsTimer)
     auto& toast = page.block.toast;
 
     page.submit ("a");
-    ASSERT_TRUE (pumpUntil ([&] { return page.shows (toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return page.shows (toast); }));
     TestWindow::settle();
 
     // Only the part of the 90-wide button inside the notice (x 260 to 300) shows.
@@ -287,7 +288,8 @@ TEST (ModifyArea, EveryFailureShowsItsTextInTheErrorLineAndNoNotice)
         juce::String needMoreCredits;   // the flag sent, or empty when none is
     };
 
-    FakeReply slow (200, threeChords, 8000);
+    FakeReply slow (200, threeChords);
+    slow.stallAfterBytes = 0;   // never answers: only the time limit ends the request
 
     const Case cases[] = {
         { "generation failed",   { 200, R"({"success": false, "newCreditBalance": 39, "chords": []})" }, false,
@@ -301,7 +303,6 @@ TEST (ModifyArea, EveryFailureShowsItsTextInTheErrorLineAndNoNotice)
 
     SignedInPlugin plugin;
     ASSERT_TRUE (plugin.start());
-    plugin.app().api.longRequestTimeoutMs = 500;
     ModifyPage page (plugin.processor());
     auto& block = page.block;
 
@@ -316,6 +317,9 @@ TEST (ModifyArea, EveryFailureShowsItsTextInTheErrorLineAndNoNotice)
         plugin.service().reply ("POST", sessionsPath, c.reply);
         flags.clear();
 
+        // A short time limit only where no reply comes: one that does come is never cut.
+        plugin.app().api.longRequestTimeoutMs = c.reply.stallAfterBytes >= 0 ? 500 : RequestTimeouts::longDefaultMs;
+
         bool finished = false;
 
         if (c.generate)
@@ -327,7 +331,7 @@ TEST (ModifyArea, EveryFailureShowsItsTextInTheErrorLineAndNoNotice)
         EXPECT_TRUE (page.generatingShown());
         EXPECT_FALSE (block.errorLabel.isVisible());
 
-        ASSERT_TRUE (pumpUntil ([&] { return ! page.shows (block.overlay); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! page.shows (block.overlay); }));
         juce::ignoreUnused (finished);
 
         EXPECT_TRUE (block.errorLabel.isVisible());
@@ -342,7 +346,7 @@ TEST (ModifyArea, EveryFailureShowsItsTextInTheErrorLineAndNoNotice)
     plugin.service().reply ("POST", modifyPath, 200, threeChords);
     page.submit ("p");
     EXPECT_FALSE (block.errorLabel.isVisible());
-    ASSERT_TRUE (pumpUntil ([&] { return page.shows (block.toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return page.shows (block.toast); }));
     EXPECT_FALSE (block.errorLabel.isVisible());
 }
 
@@ -361,7 +365,7 @@ TEST (ModifyArea, ARequestRefusedBeforeItLeavesKeepsThePrompt)
     EXPECT_EQ (editor.getText(), "second");
     EXPECT_TRUE (block.errorLabel.isVisible());
     EXPECT_EQ (block.errorLabel.getText(), "Unexpected server error");
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
 
     // The client holds no token although the application does: refused with status 3.
     plugin.app().api.setApiToken ({});
@@ -386,7 +390,7 @@ TEST (ModifyArea, ARequestRefusedBeforeItLeavesKeepsThePrompt)
     EXPECT_FALSE (block.errorLabel.isVisible());
     EXPECT_FALSE (page.shows (block.overlay));
 
-    pumpMessages (100);
+    waitUntilRequestsEnd (plugin.app().api);
     EXPECT_EQ (plugin.service().requests().size(), 1u);
 }
 
@@ -407,7 +411,7 @@ TEST (ModifyArea, AnEmptyPromptShowsItsTextAndSendsNothing)
     page.submit ("   ");
     EXPECT_FALSE (block.errorLabel.isVisible());
     EXPECT_TRUE (page.generatingShown());
-    ASSERT_TRUE (pumpUntil ([&] { return page.shows (block.toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return page.shows (block.toast); }));
 
     const auto requests = plugin.service().requests();
     ASSERT_EQ (requests.size(), 1u);
@@ -427,7 +431,7 @@ TEST (ModifyArea, ARequestStartedElsewhereShowsItsFeedbackOnEveryPage)
     EXPECT_TRUE (first.generatingShown());
     EXPECT_TRUE (second.generatingShown());
 
-    ASSERT_TRUE (pumpUntil ([&] { return first.shows (first.block.toast) && second.shows (second.block.toast); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return first.shows (first.block.toast) && second.shows (second.block.toast); }));
 
     // Nobody asked either instance to select the bank.
     EXPECT_EQ (plugin.processor().getBankStateCode(), historyCode (0));
@@ -473,8 +477,8 @@ TEST (ModifyArea, ThePageGoingAwayWhileARequestRunsLosesNothing)
     }
 
     // The reply finds no page: it enters the history, but nobody selects it.
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
+    waitUntilRequestsEnd (plugin.app().api);
     EXPECT_EQ (plugin.newestEntry().bank->name, "gone");
     EXPECT_EQ (plugin.processor().getBankStateCode(), historyCode (0));
     EXPECT_EQ (plugin.app().generatingChanged.getNumListeners(), 0u);
@@ -494,14 +498,14 @@ TEST (ModifyAreaInWindow, ReturnAndSubmitSendTheTypedPrompt)
     window.click (line.promptEditor);
     window.typeText ("jazzier");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
     ASSERT_TRUE (pumpUntil ([&] { return page.shows (page.block.toast); }));
     page.block.toast.close();
 
     window.click (line.promptEditor);
     window.typeText ("brighter");
     window.click (line.submitButton);
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 7; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 7; }));
 
     const auto requests = plugin.service().requests();
     ASSERT_EQ (requests.size(), 2u);

@@ -410,7 +410,8 @@ TEST (OnScreenKeyboard, KeysShowAfterAnnouncementsWereLost)
     host.processor.processBlock (host.audio, host.midi);
 
     ASSERT_TRUE (pumpUntil ([&] { return losses > 0; }));
-    pumpMessages (30);
+    host.processor.player.deliverAnnouncements();   // whatever came after the loss, at once
+    pumpPostedMessages();
 
     juce::StringArray heldKeys, sounding;
 

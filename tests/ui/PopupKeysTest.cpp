@@ -79,7 +79,7 @@ namespace
         window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
         window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
         window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey));
-        TestWindow::settle (50);
+        TestWindow::settle();
 
         EXPECT_TRUE (w.noticeShows());
         EXPECT_FALSE (w.modifyArea().errorLabel.isVisible());
@@ -99,14 +99,14 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheNoticeOfAModifyReachNothingAndTheField
     window.click (w.modifyField());
     window.typeText ("jazzier");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return w.noticeShows() && w.requestsTo (modifyPath) == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.noticeShows() && w.requestsTo (modifyPath) == 1; }));
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
 
     typeUnderTheNotice (window, w);
 
     // Its reply ends the notice with "Chords generated!", and the field has the keys again.
     w.plugin.service().release();
-    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }));
     EXPECT_EQ (w.plugin.historySize(), 6u);
     EXPECT_EQ (w.requestsTo (modifyPath), 1);
 
@@ -126,14 +126,14 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheNoticeOfAPromptReachNothingOnTheMainPa
     window.click (w.editor->promptPage.promptEditor);
     window.typeText ("jazz");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return w.editor->currentPage == &w.editor->mainPage && w.noticeShows(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.editor->currentPage == &w.editor->mainPage && w.noticeShows(); }));
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
 
     typeUnderTheNotice (window, w);
-    EXPECT_EQ (findPopupMenuWindow (0), nullptr) << "the settings menu opened under the notice";
+    EXPECT_EQ (findPopupMenuWindow(), nullptr) << "the settings menu opened under the notice";
 
     w.plugin.service().release();
-    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }));
     EXPECT_EQ (w.requestsTo (sessionsPath), 1);
 }
 
@@ -153,7 +153,7 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheExamplesOfThePromptPageReachNothingAnd
     window.typeText ("more");
     window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    TestWindow::settle (50);
+    TestWindow::settle();
 
     EXPECT_EQ (page.promptEditor.getText(), "half");
     EXPECT_EQ (page.overlay.getParentComponent(), &page);
@@ -181,13 +181,13 @@ TEST (PopupKeysInWindow, TheNoticeInAnotherWindowLeavesTheKeysWhereTheUserTypes)
     window.click (w.modifyField());
     window.typeText ("jazzier");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return w.noticeShows() && otherArea.overlay.getParentComponent() != nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.noticeShows() && otherArea.overlay.getParentComponent() != nullptr; }));
 
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
     EXPECT_TRUE (window.getPeer().isFocused());
     EXPECT_FALSE (behind.getPeer().isFocused());
 
     w.plugin.service().release();
-    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }));
     EXPECT_TRUE (w.modifyField().hasKeyboardFocus (false));
 }

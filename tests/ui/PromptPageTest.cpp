@@ -4,6 +4,7 @@
 #include "ui/CustomLookAndFeel.h"
 #include "ui/NewChordInspirationComponent.h"
 #include "ui/PromptBuilder.h"
+#include "support/RequestsEnded.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/SessionReplies.h"
@@ -150,7 +151,7 @@ TEST (PromptPage, AnEmptyPromptStaysOnThePageWithItsError)
     const auto image = renderComponent (page);
     EXPECT_LE (nearestColourDistance (image, page.errorLabel.getBounds(), juce::Colour (0xffff6262)), 12);
 
-    pumpMessages (100);
+    waitUntilRequestsEnd (plugin.app().api);
     EXPECT_TRUE (frame.routes.isEmpty());
     EXPECT_TRUE (plugin.service().requests().empty());
 
@@ -211,7 +212,7 @@ TEST (PromptPage, APromptGoesToTheMainPageAndItsBankBecomesCurrent)
     EXPECT_TRUE (frame.routes.isEmpty());
     ASSERT_TRUE (pumpUntil ([&] { return frame.routes.contains ((int) Route::main); }));
 
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.processor().getBankStateCode() == historyCode (5); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.processor().getBankStateCode() == historyCode (5); }));
     const auto bank = plugin.processor().getCurrentBank();
     ASSERT_NE (bank, nullptr);
     EXPECT_EQ (bank->name, "folk chords");
@@ -234,8 +235,8 @@ TEST (PromptPage, AFailedReplySelectsNothing)
     auto listener = std::unique_ptr<OrvelChangeListener> (plugin.app().generatingChanged.on ([&ended] (bool on) { ended = ! on; }));
     frame.page.promptEditor.setText ("p");
     frame.page.generateChords();
-    ASSERT_TRUE (pumpUntil ([&] { return ended; }, 10000));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ended; }));
+    waitUntilRequestsEnd (plugin.app().api);
 
     EXPECT_EQ (plugin.processor().getBankStateCode(), historyCode (2));
     EXPECT_TRUE (frame.page.promptEditor.isEmpty());
@@ -275,7 +276,7 @@ TEST (PromptPage, ARequestRefusedBeforeItLeavesKeepsThePrompt)
         EXPECT_EQ (frame.page.promptEditor.getText(), "folk");
         EXPECT_EQ (errors, juce::StringArray { "Unexpected server error" });
 
-        ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
         EXPECT_EQ (plugin.service().requests().size(), 1u);
     }
 }
@@ -294,7 +295,7 @@ TEST (PromptPage, CloseIsOfferedWhenTheHistoryHoldsAnEntryAtTheTimeThePageIsShow
     frame.page.promptEditor.setText ("first");
     frame.page.generateChords();
     frame.hide();
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 1; }));
 
     // Starting a new session shows the page again: now it offers Close, in its place.
     frame.show();
@@ -324,8 +325,8 @@ TEST (PromptPage, ThePageGoingAwayWhileARequestRunsLosesNothing)
         ASSERT_TRUE (plugin.service().waitForRequests (1));
     }
 
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
+    waitUntilRequestsEnd (plugin.app().api);
     EXPECT_EQ (plugin.newestEntry().bank->name, "closed window");
     EXPECT_EQ (plugin.processor().getBankStateCode(), historyCode (3));
     EXPECT_EQ ((int) plugin.app().savedChordBanks.size(), 0);
@@ -346,13 +347,13 @@ TEST (PromptPageInWindow, ReturnSubmitsLikeGenerateAndNeverBreaksTheLine)
     EXPECT_TRUE (page.promptEditor.hasKeyboardFocus (false));
     window.typeText ("jazz");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 6; }));
     EXPECT_TRUE (page.promptEditor.isEmpty());
 
     window.click (page.promptEditor);
     window.typeText ("pop");
     window.click (page.generateButton);
-    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 7; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plugin.historySize() == 7; }));
 
     const auto requests = plugin.service().requests();
     ASSERT_EQ (requests.size(), 2u);

@@ -113,12 +113,12 @@ namespace
         auto* peer = windows.getLast()->getPeer();
         ASSERT_NE (peer, nullptr);
         peer->handleKeyPress (juce::KeyPress (keyCode));
-        pumpMessages (20);
+        pumpPostedMessages();
     }
 
     bool menuIsClosed()
     {
-        return pumpUntil ([] { return menuWindows().isEmpty(); }, 2000);
+        return pumpUntil ([] { return menuWindows().isEmpty(); });
     }
 }
 
@@ -224,7 +224,7 @@ TEST (SettingsMenuInWindow, TheSettingsButtonOpensTheMenuAtTheMouseAndEscapeClos
 
     pressMenuKey (juce::KeyPress::escapeKey);
     EXPECT_TRUE (menuIsClosed());
-    pumpMessages (50);
+    pumpPostedMessages();
 
     EXPECT_TRUE (pages.addresses().isEmpty());
     EXPECT_EQ (p.logouts, 0);
@@ -294,7 +294,7 @@ TEST (SettingsMenuPicturesInWindow, MenuWithItsLanguageList)
         pressMenuKey (juce::KeyPress::downKey);
         pressMenuKey (juce::KeyPress::downKey);
         ASSERT_EQ (menuWindows().size(), 2);
-        TestWindow::settle (100);
+        TestWindow::settle();
 
         // The window and the menus where they lie on the screen; the menus may reach past
         // the window.
@@ -316,16 +316,11 @@ TEST (SettingsMenuPicturesInWindow, MenuWithItsLanguageList)
                                menu->getScreenX() - area.getX(), menu->getScreenY() - area.getY());
         }
 
-        const auto file = picturesFolder().getChildFile (code).getChildFile ("editor-main-settings-menu.png");
-        file.getParentDirectory().createDirectory();
-        juce::PNGImageFormat png;
-        juce::MemoryOutputStream data;
-        ASSERT_TRUE (png.writeImageToStream (picture, data));
-        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getDataSize()));
+        ASSERT_TRUE (writePng (picture, picturesFolder (code).getChildFile ("editor-main-settings-menu.png")));
 
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE (menuIsClosed());
-        pumpMessages (20);
+        pumpPostedMessages();
     }
 
     useSettings (librarySettings());

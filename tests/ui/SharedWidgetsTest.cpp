@@ -123,7 +123,7 @@ TEST (MeasuringWidgets, LabelTextMessagesAreNotSent)
     OrvelLabel label;
     label.addListener (&counter);
     label.setTextAndMeasure ("x");
-    pumpMessages (10);
+    pumpPostedMessages();
     EXPECT_EQ (counter.changes, 0);
 }
 
@@ -403,7 +403,7 @@ TEST (StartSessionStripInWindow, StartButtonPostsTheNewSessionRouteLater)
 
     // The label is no button.
     window.click ({ 30, 20 });
-    TestWindow::settle (50);
+    TestWindow::settle();
     EXPECT_EQ (routes.size(), 3);
 }
 

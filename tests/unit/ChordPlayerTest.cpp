@@ -806,7 +806,7 @@ TEST_F (ChordPlayerTest, AnnouncementsArriveOnTheMessageThreadInOrder)
 
     audio.join();
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return heard.size() >= (size_t) rounds * 10; }));
-    testing_support::pumpMessages (30);
+    player.deliverAnnouncements();   // anything more that was queued, at once
 
     const std::vector<std::string> round { "key+48", "+60", "+64", "key-48", "key+30", "key-30", "-60", "-64", "+30", "-30" };
     ASSERT_EQ (heard.size(), (size_t) rounds * round.size());
@@ -933,13 +933,12 @@ TEST (ChordPlayerBankHandOver, BanksChangingWhileTheAudioThreadPlaysAreNeverPlay
             player.setChordBank (i % 7 == 6 ? nullptr : mortuary.make ({ 60 + i % 12, 72 }));
             player.deliverAnnouncements();
 
-            // Now and then let the audio side take the change before the next one.
+            // Now and then let the audio side finish a block before the next change.
             if (i % 8 == 0)
             {
                 const auto seen = blocks.load();
-                const auto giveUp = juce::Time::getMillisecondCounter() + 20;
 
-                while (blocks.load() == seen && juce::Time::getMillisecondCounter() < giveUp)
+                while (blocks.load() == seen)
                     std::this_thread::yield();
             }
         }

@@ -3,6 +3,7 @@
 // for a person to look at.
 
 #include "core/Languages.h"
+#include "support/PicturesFolder.h"
 #include "support/TextPictures.h"
 #include "ui/EmbeddedFontData.h"
 #include "ui/EmbeddedTypeface.h"
@@ -89,17 +90,6 @@ namespace
         "Invite friends with your referral link to earn 10 credits each",
     };
 
-    juce::File picturesFolder()
-    {
-        return juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("fonts");
-    }
-
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 }
 
 TEST (EmbeddedFont, IsATrueTypeFontOfItsOwnName)
@@ -179,8 +169,7 @@ TEST (EmbeddedFont, PicturesOfEveryLanguage)
 {
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (getEmbeddedTypeface());
 
-    const auto folder = picturesFolder();
-    ASSERT_TRUE (folder.createDirectory());
+    const auto folder = testing_support::picturesFolder ("fonts");
 
     const auto background = juce::Colour (0xff1a1a1a);
     const auto textColour = juce::Colours::white;
@@ -196,7 +185,7 @@ TEST (EmbeddedFont, PicturesOfEveryLanguage)
             g.drawText (languages[i].displayName + "  (" + languages[i].code + ")",
                         20, 15 + 36 * (int) i, 320, 36, juce::Justification::centredLeft, true);
 
-        EXPECT_TRUE (writePng (image, folder.getChildFile ("languages.png")));
+        EXPECT_TRUE (testing_support::writePng (image, folder.getChildFile ("languages.png")));
     }
 
     for (const auto& language : languages)
@@ -224,7 +213,7 @@ TEST (EmbeddedFont, PicturesOfEveryLanguage)
             y += 56;
         }
 
-        EXPECT_TRUE (writePng (image, folder.getChildFile (language.code + ".png"))) << language.code;
+        EXPECT_TRUE (testing_support::writePng (image, folder.getChildFile (language.code + ".png"))) << language.code;
     }
 
     // Hindi large, each text as drawn and, dimmed below it, as JUCE alone would draw it.
@@ -254,6 +243,6 @@ TEST (EmbeddedFont, PicturesOfEveryLanguage)
             y += 110;
         }
 
-        EXPECT_TRUE (writePng (image, folder.getChildFile ("hi-shaping.png")));
+        EXPECT_TRUE (testing_support::writePng (image, folder.getChildFile ("hi-shaping.png")));
     }
 }

@@ -4,6 +4,7 @@
 // build folder.
 
 #include "VornOrvelResources.h"
+#include "support/PicturesFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -297,19 +298,9 @@ TEST_P (PngPictureTest, DecodesToItsSize)
 
 namespace
 {
-    juce::File picturesFolder()
-    {
-        return juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("pictures");
-    }
-
     bool writePng (const juce::Image& image, const juce::String& name)
     {
-        const auto file = picturesFolder().getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat png;
-        return out.openedOk() && png.writeImageToStream (image, out);
+        return testing_support::writePng (image, testing_support::picturesFolder ("pictures").getChildFile (name + ".png"));
     }
 
     // Pixel-by-pixel enlargement, so single pixels of the real-size drawing can be judged.

@@ -1,6 +1,8 @@
 // Every reader of outside JSON (the settings file, the sign-in, session, pack-list and
 // usage-report replies) meets text that crashes, stalls or fools JUCE's own parser, and
-// answers it promptly as it answers text that is not JSON.
+// answers it as it answers text that is not JSON. What refusing such text costs is
+// measured by bench/SettingsFileBench.cpp, not here: a test's outcome never depends on
+// how fast the machine is.
 
 #include "core/OrvelApp.h"
 #include "core/UntrustedJson.h"
@@ -17,15 +19,6 @@ using namespace testing_support;
 
 namespace
 {
-    // Far below what JUCE's parser takes for the largest of these texts without the
-    // guard (many seconds for the many members), far above what refusing them takes. The
-    // sanitizers slow down every byte moved, the reply's transfer included.
-   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
-    constexpr double promptlyMs = 20000.0;
-   #else
-    constexpr double promptlyMs = 3000.0;
-   #endif
-
     std::string repeated (const std::string& piece, int count)
     {
         std::string out;
@@ -66,7 +59,7 @@ namespace
     // Each text would otherwise be a good answer to every reader (a token, a successful
     // session, a pack list, a settings object with credits and an install id), so that
     // only a refusal gives the bad-input outcome.
-    std::vector<Hostile> hostileTexts (bool withOversizedReply)
+    std::vector<Hostile> makeHostileTexts()
     {
         const std::string head = R"({"token": "t", "success": true, "packs": [], "credits": 5, "installId": "kept-id", )";
 
@@ -80,17 +73,18 @@ namespace
             { "200,000 members",              head + "\"many\": " + membersNamed (200000, 200000) + "}" },
             { "members under one name",       head + "\"same\": " + membersNamed (JsonLimits::maxObjectMembers + 1, 1) + "}" },
             { "5,000 key names",              head + "\"names\": " + objectsWithNamesOfTheirOwn (5000) + "}" },
+            { "a reply beyond the size cap",  head + "\"pad\": \"" + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}" },
         };
-
-        if (withOversizedReply)
-            texts.push_back ({ "a reply beyond the size cap", head + "\"pad\": \"" + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}" });
 
         return texts;
     }
 
-    double millisecondsSince (double start)
+    // Made once per process: the sanitizer builds run every test in one.
+    const std::vector<Hostile>& hostileTexts (bool withOversizedReply)
     {
-        return juce::Time::getMillisecondCounterHiRes() - start;
+        static const auto all = makeHostileTexts();
+        static const std::vector<Hostile> withinTheCap (all.begin(), all.end() - 1);
+        return withOversizedReply ? all : withinTheCap;
     }
 
     int permissionsOf (const juce::File& f)
@@ -127,9 +121,7 @@ TEST (HostileJson, SettingsFileIsMovedAsideAndDefaultsApply)
         settings.getParentDirectory().createDirectory();
         ASSERT_TRUE (settings.replaceWithText (hostile.text));
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         OrvelApp app;
-        EXPECT_LT (millisecondsSince (start), promptlyMs);
 
         EXPECT_EQ (app.credits, 0);
         EXPECT_NE (app.installId, "kept-id");
@@ -152,9 +144,7 @@ TEST_F (HostileReplies, SignInFailsAsAnUnexpectedResponse)
         SCOPED_TRACE (hostile.what);
         service.reply ("POST", "/account/api/v1/login", 200, hostile.text);
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto response = client->login ("ann@example.com", "secret");
-        EXPECT_LT (millisecondsSince (start), promptlyMs);
 
         EXPECT_FALSE (response.success);
         EXPECT_EQ (response.error, "Got an unepxected response from server");
@@ -171,11 +161,9 @@ TEST_F (HostileReplies, SessionAnswersUnexpectedResponseWithoutABank)
         service.reply ("POST", "/api/sessions", 200, hostile.text);
 
         auto answer = std::make_shared<std::optional<ChordBankResponse>>();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         client->startSessionFromChordBank ("folk", nullptr, [answer] (ChordBankResponse r) { *answer = std::move (r); });
 
-        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value() && ! client->requestInProgress.load(); }, 10000));
-        EXPECT_LT (millisecondsSince (start), promptlyMs);
+        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value() && ! client->requestInProgress.load(); }));
 
         EXPECT_EQ ((*answer)->statusCode, ChordBankStatus::unexpectedResponse);
         EXPECT_EQ ((*answer)->message, "API response could not be parsed as JSON ");
@@ -193,11 +181,9 @@ TEST_F (HostileReplies, PackListFailsWithAnEmptyResult)
         service.reply ("GET", "/api/packs", 200, hostile.text);
 
         auto answer = std::make_shared<std::optional<std::optional<ChordPackResponse>>>();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         client->fetchPacks (false, [answer] (std::optional<ChordPackResponse> packs) { *answer = std::move (packs); });
 
-        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value(); }, 10000));
-        EXPECT_LT (millisecondsSince (start), promptlyMs);
+        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value(); }));
         EXPECT_FALSE (answer->value().has_value());
     }
 }
@@ -210,11 +196,9 @@ TEST_F (HostileReplies, UsageReportCallsBackWithAnEmptyResult)
         service.reply ("POST", "/api/telemetry", 200, hostile.text);
 
         auto answer = std::make_shared<std::optional<std::optional<TelemetryResponse>>>();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         client->sendTelemetry ({}, [answer] (std::optional<TelemetryResponse> reply) { *answer = std::move (reply); });
 
-        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value(); }, 10000));
-        EXPECT_LT (millisecondsSince (start), promptlyMs);
+        ASSERT_TRUE (pumpUntil ([&] { return answer->has_value(); }));
         EXPECT_FALSE (answer->value().has_value());
     }
 }

@@ -4,6 +4,7 @@
 #include "support/HostedPlugin.h"
 #include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +131,13 @@ TEST (UiMidiQueue, AKeyboardAndAnAudioThreadThatStallsNowAndThenLoseNoNoteOff)
     {
         juce::Random random (12);
         bool pressed[128] {}, wentIn[128] {};
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::milliseconds (300);
+        const auto hung = start + std::chrono::milliseconds (testing_support::hangTimeoutMs);
 
-        while (std::chrono::steady_clock::now() < end)
+        // For 300 ms, and on until a stall of the audio thread has filled the queue at
+        // least once.
+        for (auto now = start; now < end || (refusedNoteOns.load() == 0 && now < hung); now = std::chrono::steady_clock::now())
         {
             for (int i = 0; i < 50; ++i)
             {

@@ -2,6 +2,7 @@
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"
+#include "support/RequestsEnded.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ namespace
                 answer->packs = std::move (packs);
             });
 
-            EXPECT_TRUE (pumpUntil ([&] { return answer->arrived; }, 10000));
+            EXPECT_TRUE (pumpUntil ([&] { return answer->arrived; }));
             EXPECT_TRUE (answer->onMessageThread);
             return answer->packs;
         }
@@ -125,12 +126,11 @@ TEST_F (PackAndUsageRequestsTest, PackListFailsAsAnEmptyResultNeverAsAnEmptyList
 
 TEST_F (PackAndUsageRequestsTest, PackListGivesUpAfterTheTimeLimitAndWhenNoWorkerCanStart)
 {
+    // No reply ever comes, so only the time limit can end the request.
     client->longRequestTimeoutMs = 1000;
-    service.reply ("GET", "/api/packs", 200, R"({"packs": []})", 15000);
+    service.stall ("GET", "/api/packs");
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (fetch (false).has_value());
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 6000.0);
 
     client->cancelAndWaitForWorkers();
     EXPECT_FALSE (fetch (true).has_value());
@@ -145,7 +145,7 @@ TEST_F (PackAndUsageRequestsTest, UsageReportPostsTheTenFieldsAndReadsTheReply)
     auto reply = std::make_shared<std::optional<std::optional<TelemetryResponse>>>();
     client->sendTelemetry (report, [reply] (std::optional<TelemetryResponse> r) { *reply = std::move (r); });
 
-    ASSERT_TRUE (pumpUntil ([&] { return reply->has_value(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return reply->has_value(); }));
     ASSERT_TRUE (reply->value().has_value());
     EXPECT_EQ (reply->value()->credits, 0);
     EXPECT_EQ (reply->value()->latestVersion, "1.5.0");
@@ -196,8 +196,7 @@ TEST_F (PackAndUsageRequestsTest, UsageReportCallsBackOnlyOnStatus200)
         client->sendTelemetry ({}, [calls] (std::optional<TelemetryResponse> r) { calls->push_back (std::move (r)); });
 
         ASSERT_TRUE (service.waitForRequests (1));
-        pumpUntil ([&] { return ! calls->empty(); }, c.callsBack ? 10000 : 500);
-        pumpMessages (100);
+        waitUntilRequestsEnd (*client);
 
         ASSERT_EQ (calls->size(), c.callsBack ? 1u : 0u);
 

@@ -1,5 +1,6 @@
 #include "support/AppEventLog.h"
 #include "support/AppWithFakeService.h"
+#include "support/RequestsEnded.h"
 #include "support/SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,8 @@ TEST (PackSync, DownloadsInFullOnlyWhenTheServiceListsAnUnknownId)
 
         env.app->loadPacks();
         EXPECT_TRUE (env.app->packSyncRunning.load());
-        ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }, 10000));
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }));
+        waitUntilRequestsEnd (env.app->api);
 
         if (c.downloads)
         {
@@ -138,7 +139,7 @@ TEST (PackSync, AFullDownloadReplacesTheStoredPacksWholeSavesAndThenAnnounces)
     });
 
     env.app->loadPacks();
-    ASSERT_TRUE (pumpUntil ([&] { return fileWhenAnnounced.isObject(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return fileWhenAnnounced.isObject(); }));
 
     EXPECT_FALSE (runningWhenAnnounced);
     EXPECT_EQ (storedIds (*env.app), (juce::StringArray { "pack-7", "pack-0" }));   // pack-1 and pack-2 are gone
@@ -182,8 +183,8 @@ TEST (PackSync, AFailedStepLeavesThePacksAndLetsTheNextSyncStart)
         AppEventLog log (*env.app);
 
         env.app->loadPacks();
-        ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }, 10000));
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }));
+        waitUntilRequestsEnd (env.app->api);
 
         EXPECT_EQ (env.service.requests().size(), (size_t) c.requestsOfFirstSync);
         EXPECT_EQ (storedIds (*env.app), (juce::StringArray { "pack-0", "pack-1", "pack-2" }));
@@ -192,7 +193,7 @@ TEST (PackSync, AFailedStepLeavesThePacksAndLetsTheNextSyncStart)
 
         // The next sync starts afresh and this time succeeds.
         env.app->loadPacks();
-        ASSERT_TRUE (pumpUntil ([&] { return log.contains ("packsUpdated 1"); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return log.contains ("packsUpdated 1"); }));
         EXPECT_EQ (storedIds (*env.app), juce::StringArray { "pack-9" });
     }
 }
@@ -205,14 +206,14 @@ TEST (PackSync, OneSyncAtATimeAndNoneWithoutSignIn)
 
     env.app->loadPacks();
     env.app->loadPacks();
-    ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }, 10000));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }));
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 
     env.app->setApiToken ({});
     env.app->loadPacks();
     EXPECT_FALSE (env.app->packSyncRunning.load());
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 }
 
@@ -239,7 +240,7 @@ TEST (PackSync, ConcurrentCallersStartOneSync)
     for (auto& t : callers)
         t.join();
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }, 10000));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&] { return ! env.app->packSyncRunning.load(); }));
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 }

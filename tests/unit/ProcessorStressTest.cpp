@@ -144,11 +144,12 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
         }
     });
 
-    // The message thread selects banks and delivers what the others posted.
+    // The message thread selects banks and delivers what the others posted, for two
+    // seconds and at least until the audio thread has played 100 blocks.
     juce::Random random (5);
     const auto end = juce::Time::getMillisecondCounter() + 2000;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while (juce::Time::getMillisecondCounter() < end || blocks.load() <= 100)
     {
         if (random.nextBool())
             processor.selectHistoryBank ((uint64_t) random.nextInt (6));
@@ -184,5 +185,5 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
     }
 
     EXPECT_TRUE (receiver.isSilent()) << "left sounding: " << receiver.describeSounding().joinIntoString (", ");
-    pumpMessages (50);
+    pumpPostedMessages();
 }

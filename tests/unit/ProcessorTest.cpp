@@ -235,14 +235,17 @@ TEST (Processor, ConstructionPicksTheStoredLanguageAndDestructionSaves)
 TEST (Processor, TheStartupTaskRunsLaterEvenWhenTheInstanceIsGone)
 {
     useFixture();
-    const int before = StartupTask::getNumPending();
+
+    // The tasks of instances that earlier tests made run first, so that what is counted
+    // below is this instance's task alone (tasks that fall due together run in one go).
+    ASSERT_TRUE (pumpUntil ([] { return StartupTask::getNumPending() == 0; }));
 
     {
         Driven d;
-        EXPECT_EQ (StartupTask::getNumPending(), before + 1);
+        EXPECT_EQ (StartupTask::getNumPending(), 1);
     }
 
-    EXPECT_TRUE (pumpUntil ([&] { return StartupTask::getNumPending() == before; }, 6000));
+    EXPECT_TRUE (pumpUntil ([] { return StartupTask::getNumPending() == 0; }));
 }
 
 TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)

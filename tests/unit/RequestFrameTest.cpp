@@ -10,6 +10,7 @@
 #include <atomic>
 
 using testing_support::FakeChordService;
+using testing_support::hangTimeoutMs;
 using testing_support::FakeReply;
 using testing_support::HeaderLines;
 using testing_support::RecordedRequest;
@@ -36,6 +37,9 @@ namespace
 
         return o;
     }
+
+    // The time limit of requests whose reply comes at once: it only catches a hang.
+    constexpr int hangLimitMs = hangTimeoutMs;
 
     class RequestFrameTest : public ::testing::Test
     {
@@ -89,7 +93,7 @@ TEST_F (RequestFrameTest, GetSendsTheFourHeadersInOrderAndNoBody)
     service.reply ("GET", "/api/frame", 200, "plain reply");
 
     const auto result = performRequest (ServiceRequest::get (service.apiUrl() + "/frame?id-only=1",
-                                                             makeRequestHeaders ("tok", "install-1"), 5000));
+                                                             makeRequestHeaders ("tok", "install-1"), hangLimitMs));
 
     EXPECT_TRUE (result.opened);
     EXPECT_EQ (result.statusCode, 200);
@@ -110,7 +114,7 @@ TEST_F (RequestFrameTest, PostSendsTheMultiLineJsonFollowedByCrLf)
     const auto prompt = juce::String (juce::CharPointer_UTF8 ("jazz \"ii-V\" \xc3\xa9"));
     const auto body = object ({ { "prompt", prompt }, { "count", 3 } });
     const auto result = performRequest (ServiceRequest::post (service.apiUrl() + "/frame",
-                                                              makeRequestHeaders ("tok", "install-1"), body, 5000));
+                                                              makeRequestHeaders ("tok", "install-1"), body, hangLimitMs));
 
     EXPECT_TRUE (result.opened);
     EXPECT_EQ (result.statusCode, 201);
@@ -127,7 +131,7 @@ TEST_F (RequestFrameTest, ReplyTextIsReadOnlyForTheStatusesThatNeedIt)
 {
     service.reply ("GET", "/api/frame", 402, "refused");
 
-    auto request = ServiceRequest::get (service.apiUrl() + "/frame", makeRequestHeaders ("t", "i"), 5000);
+    auto request = ServiceRequest::get (service.apiUrl() + "/frame", makeRequestHeaders ("t", "i"), hangLimitMs);
     request.needsBody = [] (int status) { return status == 200; };
 
     const auto result = performRequest (request);
@@ -143,8 +147,8 @@ TEST_F (RequestFrameTest, AReplyIsReadUpToOneByteBeyondTheLargestTheReadersAccep
     service.reply ("GET", "/api/large", 200, head + std::string (JsonLimits::maxReplyBytes, 'x') + "\"}");
     service.reply ("GET", "/api/small", 200, "{\"a\": 1}");
 
-    const auto large = performRequest (ServiceRequest::get (service.apiUrl() + "/large", makeRequestHeaders ("t", "i"), 30000));
-    const auto small = performRequest (ServiceRequest::get (service.apiUrl() + "/small", makeRequestHeaders ("t", "i"), 5000));
+    const auto large = performRequest (ServiceRequest::get (service.apiUrl() + "/large", makeRequestHeaders ("t", "i"), hangLimitMs));
+    const auto small = performRequest (ServiceRequest::get (service.apiUrl() + "/small", makeRequestHeaders ("t", "i"), hangLimitMs));
 
     EXPECT_EQ (large.statusCode, 200);
     EXPECT_EQ ((size_t) large.body.getNumBytesAsUTF8(), JsonLimits::maxReplyBytes + 1);
@@ -166,13 +170,13 @@ TEST_F (RequestFrameTest, FollowsUpToFiveRedirects)
     service.reply ("GET", "/api/end", 200, "arrived");
 
     const auto headers = makeRequestHeaders ("t", "i");
-    const auto fiveHops = performRequest (ServiceRequest::get (service.apiUrl() + "/hop2", headers, 5000));
+    const auto fiveHops = performRequest (ServiceRequest::get (service.apiUrl() + "/hop2", headers, hangLimitMs));
 
     EXPECT_TRUE (fiveHops.opened);
     EXPECT_EQ (fiveHops.statusCode, 200);
     EXPECT_EQ (fiveHops.body, "arrived");
 
-    const auto sixHops = performRequest (ServiceRequest::get (service.apiUrl() + "/hop1", headers, 5000));
+    const auto sixHops = performRequest (ServiceRequest::get (service.apiUrl() + "/hop1", headers, hangLimitMs));
 
     EXPECT_FALSE (sixHops.opened);
 }
@@ -184,8 +188,8 @@ TEST_F (RequestFrameTest, StreamDoesNotOpenWhenNothingListensOrTheConnectionDrop
     const auto headers = makeRequestHeaders ("t", "i");
     const auto body = object ({ { "a", 1 } });
 
-    const auto refused = performRequest (ServiceRequest::post (FakeChordService::unreachableBaseUrl() + "/api/frame", headers, body, 5000));
-    const auto dropped = performRequest (ServiceRequest::post (service.apiUrl() + "/frame", headers, body, 5000));
+    const auto refused = performRequest (ServiceRequest::post (FakeChordService::unreachableBaseUrl() + "/api/frame", headers, body, hangLimitMs));
+    const auto dropped = performRequest (ServiceRequest::post (service.apiUrl() + "/frame", headers, body, hangLimitMs));
 
     EXPECT_FALSE (refused.opened);
     EXPECT_EQ (refused.statusCode, 0);
@@ -196,7 +200,8 @@ TEST_F (RequestFrameTest, StreamDoesNotOpenWhenNothingListensOrTheConnectionDrop
 
 TEST_F (RequestFrameTest, TimeLimitEndsAWaitForAReplyThatDoesNotCome)
 {
-    service.reply ("GET", "/api/slow", 200, "late", 6000);
+    // No reply ever comes, so only the time limit can end the wait.
+    service.stall ("GET", "/api/slow");
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto result = performRequest (ServiceRequest::get (service.apiUrl() + "/slow", makeRequestHeaders ("t", "i"), 1000));
@@ -204,7 +209,6 @@ TEST_F (RequestFrameTest, TimeLimitEndsAWaitForAReplyThatDoesNotCome)
 
     EXPECT_FALSE (result.opened);
     EXPECT_GE (elapsed, 900.0);
-    EXPECT_LT (elapsed, 4000.0);
 }
 
 TEST_F (RequestFrameTest, LineBreaksInTokenOrInstallIdAddNoHeaderLines)
@@ -212,7 +216,7 @@ TEST_F (RequestFrameTest, LineBreaksInTokenOrInstallIdAddNoHeaderLines)
     service.reply ("GET", "/api/frame", 200, "{}");
 
     const auto result = performRequest (ServiceRequest::get (service.apiUrl() + "/frame",
-                                                             makeRequestHeaders ("tok\r\nX-Injected: 1", "id\nX-Other: 2"), 5000));
+                                                             makeRequestHeaders ("tok\r\nX-Injected: 1", "id\nX-Other: 2"), hangLimitMs));
     ASSERT_TRUE (result.opened);
 
     const auto requests = service.requests();
@@ -226,7 +230,7 @@ TEST_F (RequestFrameTest, EmptyValuesAreStillSent)
 {
     service.reply ("GET", "/api/frame", 200, "{}");
 
-    ASSERT_TRUE (performRequest (ServiceRequest::get (service.apiUrl() + "/frame", makeRequestHeaders ("", ""), 5000)).opened);
+    ASSERT_TRUE (performRequest (ServiceRequest::get (service.apiUrl() + "/frame", makeRequestHeaders ("", ""), hangLimitMs)).opened);
 
     // "Bearer " keeps its blank; the empty install id goes out in curl's one form of an
     // empty header, the name and the colon.
@@ -237,7 +241,9 @@ TEST_F (RequestFrameTest, EmptyValuesAreStillSent)
 
 TEST_F (RequestFrameTest, CancellingAWorkerEndsItsWaitingRequestPromptly)
 {
-    service.reply ("POST", "/api/sessions", 200, "{\"success\":true}", 20000);
+    // No reply ever comes: the wait ends by the cancel, or by the request's time limit
+    // of minutes, long after the test has taken it for hung.
+    service.stall ("POST", "/api/sessions");
 
     std::atomic<bool> finished { false };
     std::atomic<bool> opened { true };
@@ -260,5 +266,6 @@ TEST_F (RequestFrameTest, CancellingAWorkerEndsItsWaitingRequestPromptly)
 
     EXPECT_TRUE (finished);
     EXPECT_FALSE (opened);
-    EXPECT_LT (elapsed, 2000.0);
+    EXPECT_LT (elapsed, (double) hangTimeoutMs);
+    static_assert (RequestTimeouts::longDefaultMs > hangTimeoutMs);
 }

@@ -1,6 +1,7 @@
 #include "core/ChordJson.h"
 #include "support/AppEventLog.h"
 #include "support/AppWithFakeService.h"
+#include "support/RequestsEnded.h"
 #include "support/SettingsFixture.h"
 
 #include "support/MappedKeys.h"
@@ -44,10 +45,10 @@ namespace
         return app.chordBankHistory.back();
     }
 
-    // Waits for a completion without running the message loop.
-    bool waitWithoutPumping (const std::function<bool()>& condition, int timeoutMs)
+    // Waits for a condition without running the message loop.
+    bool waitWithoutPumping (const std::function<bool()>& condition)
     {
-        for (const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs; ! condition();)
+        for (const auto end = juce::Time::getMillisecondCounterHiRes() + hangTimeoutMs; ! condition();)
         {
             if (juce::Time::getMillisecondCounterHiRes() > end)
                 return false;
@@ -68,7 +69,7 @@ TEST (SessionActions, GenerateWithoutSignInOnlyReportsFailure)
     env.app->generateNewSession ("folk", log.done());
 
     EXPECT_EQ (log.events(), Events { "done 0" });
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_TRUE (env.service.requests().empty());
 }
 
@@ -83,7 +84,7 @@ TEST (SessionActions, GenerateAppendsTheNewBankSavesAndReportsInOrder)
 
     // The request is under way: the page shows the generating popup until it ends.
     EXPECT_EQ (log.events(), (Events { "generating 1", "error 0 " }));
-    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }));
     EXPECT_EQ (log.events(), (Events { "generating 1", "error 0 ", "credits 41", "generating 0", "done 1" }));
 
     EXPECT_EQ (env.app->credits, 41);
@@ -113,7 +114,8 @@ TEST (SessionActions, EveryOutcomeShowsItsTextInTheOrderOfEvents)
         bool ok;
     };
 
-    FakeReply slow (200, threeChords, 8000);
+    FakeReply slow (200, threeChords);
+    slow.stallAfterBytes = 0;   // never answers: only the time limit ends the request
 
     const Case cases[] = {
         { { 200, threeChords }, false, {}, 41, true, true, true },
@@ -150,8 +152,8 @@ TEST (SessionActions, EveryOutcomeShowsItsTextInTheOrderOfEvents)
         else
             env.app->generateNewSession ("p", log.done());
 
-        ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }, 10000));
-        pumpMessages (50);
+        ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }));
+        waitUntilRequestsEnd (env.app->api);
 
         Events expected { "generating 1", "error 0 " };
         expected.addArray (c.failureEvents);
@@ -205,10 +207,10 @@ TEST (SessionActions, ARefusedRequestRunsTheWholeSequenceInsideTheCall)
         EXPECT_EQ (third.events(), refused);
     }
 
-    ASSERT_TRUE (pumpUntil ([&] { return first.numDone() == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return first.numDone() == 1; }));
     EXPECT_TRUE (first.contains ("done 1"));
     EXPECT_EQ (newestEntry (*env.app).bank->name, "first");
-    pumpMessages (100);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 
     // Status 3: the client holds no token although the application does.
@@ -243,7 +245,7 @@ TEST (SessionActions, ModifyWithoutAUsableBankEndsAtOnce)
         EXPECT_EQ (log.events(), Events { "done 0" });
     }
 
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_TRUE (env.service.requests().empty());
 }
 
@@ -265,7 +267,7 @@ TEST (SessionActions, ModifyingAPackBankStartsASeededSessionAndKeepsItsFavourite
 
     AppEventLog log (*env.app);
     env.app->modifyChords ("darker", packBank, log.done());
-    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }));
     EXPECT_TRUE (log.contains ("done 1"));
 
     const auto requests = env.service.requests();
@@ -312,7 +314,7 @@ TEST (SessionActions, FavouritesOfAModifiedBankKeepTheirKeys)
 
     AppEventLog log (*env.app);
     env.app->modifyChords ("p", previous, log.done());
-    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 1; }));
     EXPECT_TRUE (log.contains ("done 1"));
 
     const auto bank = newestEntry (*env.app).bank;
@@ -376,7 +378,7 @@ TEST (SessionActions, AFailedSignInChangesNothing)
     EXPECT_TRUE (log.events().isEmpty());
     EXPECT_FALSE (env.app->isLoggedIn());
     EXPECT_EQ (env.home.getSettingsFile().loadFileAsString(), fileBefore);
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 }
 
@@ -384,9 +386,9 @@ TEST (SessionActions, DestroyingTheAppWhileRequestsRunStopsThemAndDropsTheirResu
 {
     AppWithFakeService env;
     ASSERT_TRUE (env.start (settingsWithHistoryAndPacks (signedIn (token))));
-    env.service.reply ("POST", "/api/sessions", 200, threeChords, 10000);
-    env.service.reply ("GET", "/api/packs", 200, R"({"packs": []})", 10000);
-    env.service.reply ("POST", "/api/telemetry", 200, "{}", 10000);
+    env.service.stall ("POST", "/api/sessions");
+    env.service.stall ("GET", "/api/packs");
+    env.service.stall ("POST", "/api/telemetry");
 
     AppEventLog log (*env.app);
     env.app->generateNewSession ("p", log.done());
@@ -394,11 +396,14 @@ TEST (SessionActions, DestroyingTheAppWhileRequestsRunStopsThemAndDropsTheirResu
     env.app->sendTelemetry();
     ASSERT_TRUE (env.service.waitForRequests (3));
 
+    // No reply ever comes: the requests end by being cancelled, long before the
+    // shortest of their time limits could have ended one of them.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     env.app.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, (double) RequestTimeouts::standardMs);
 
-    pumpMessages (300);
+    // Their workers have ended: whatever they posted is delivered now.
+    pumpPostedMessages();
     EXPECT_EQ (log.events(), (Events { "generating 1", "error 0 " }));
 }
 
@@ -413,14 +418,13 @@ TEST (SessionActions, AResultPostedJustBeforeTheAppIsDestroyedIsDropped)
     env.app->generateNewSession ("p", [done] (bool) { ++*done; });
     env.app->loadPacks();
 
-    // The worker posts its result and then clears the busy flag; the message loop does
-    // not run meanwhile, so the result is still waiting when the app goes.
-    ASSERT_TRUE (waitWithoutPumping ([&] { return ! env.app->api.requestInProgress.load(); }, 10000));
+    // The workers post their results and then end; the message loop does not run
+    // meanwhile, so the results are still waiting when the app goes.
     ASSERT_TRUE (env.service.waitForRequests (2));
-    juce::Thread::sleep (200);
+    ASSERT_TRUE (waitWithoutPumping ([&] { return env.app->api.getNumRunningRequests() == 0; }));
 
     env.app.reset();
-    pumpMessages (300);
+    pumpPostedMessages();
 
     EXPECT_EQ (*done, 0);
 }
@@ -442,9 +446,9 @@ TEST (SessionActions, ActionsTellWhetherTheirRequestWasSent)
     EXPECT_FALSE (env.app->modifyChords ("p", std::make_shared<orvel::ChordBank> ("no session", ""), log.done()));
     EXPECT_EQ (log.numDone(), 4);
 
-    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 5; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 5; }));
     EXPECT_TRUE (env.app->modifyChords ("fourth", storedBank (*env.app, 0), log.done()));
-    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 6; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.numDone() == 6; }));
 
     // Nobody signed in.
     env.app->setApiToken ({});

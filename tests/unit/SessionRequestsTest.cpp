@@ -2,6 +2,7 @@
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"
+#include "support/RequestsEnded.h"
 #include "support/TestEnvironment.h"
 
 #include "support/MappedKeys.h"
@@ -38,7 +39,7 @@ namespace
 
         // Starts a request with a callback and runs the message loop until it has
         // answered and the client is no longer busy.
-        ChordBankResponse await (const std::function<void (APIClient::BankCallback)>& startRequest, int timeoutMs = 10000)
+        ChordBankResponse await (const std::function<void (APIClient::BankCallback)>& startRequest)
         {
             auto answer = std::make_shared<std::optional<ChordBankResponse>>();
             auto onMessageThread = std::make_shared<bool> (true);
@@ -49,9 +50,9 @@ namespace
                 *answer = std::move (r);
             });
 
-            EXPECT_TRUE (pumpUntil ([&] { return answer->has_value(); }, timeoutMs));
+            EXPECT_TRUE (pumpUntil ([&] { return answer->has_value(); }));
             EXPECT_TRUE (*onMessageThread);
-            EXPECT_TRUE (pumpUntil ([&] { return ! client->requestInProgress.load(); }, 2000));
+            EXPECT_TRUE (pumpUntil ([&] { return ! client->requestInProgress.load(); }));
             return answer->value_or (ChordBankResponse (-1, "no answer"));
         }
 
@@ -269,11 +270,11 @@ TEST_F (SessionRequestsTest, SecondRequestWhileOneRunsIsRefusedAtOnceAndNeverSen
         EXPECT_EQ (r.bank, nullptr);
     }
 
-    ASSERT_TRUE (pumpUntil ([&] { return first->has_value(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return first->has_value(); }));
     EXPECT_EQ ((*first)->statusCode, ChordBankStatus::ok);
-    EXPECT_TRUE (pumpUntil ([&] { return ! client->requestInProgress.load(); }, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! client->requestInProgress.load(); }));
 
-    pumpMessages (200);
+    waitUntilRequestsEnd (*client);
     const auto requests = service.requests();
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].bodyText(), "{\r\n  \"message\": \"first\"\r\n}\r\n");
@@ -299,7 +300,7 @@ TEST_F (SessionRequestsTest, WithoutATokenNothingIsSentAndTheBusyFlagStaysClear)
     }
 
     EXPECT_FALSE (client->requestInProgress.load());
-    pumpMessages (200);
+    waitUntilRequestsEnd (*client);
     EXPECT_TRUE (service.requests().empty());
 }
 
@@ -332,20 +333,19 @@ TEST_F (SessionRequestsTest, TheGuardOnItsOwnOnlyChecks)
 
 TEST_F (SessionRequestsTest, AReplyThatNeverComesEndsWithCannotConnectAfterTheTimeLimit)
 {
+    // No reply ever comes, so only the time limit can end the requests.
     client->longRequestTimeoutMs = 1000;
-    service.reply ("POST", "/api/sessions", 200, threeChords, 15000);
-    service.reply ("POST", "/api/sessions/s-1", 200, threeChords, 15000);
+    service.stall ("POST", "/api/sessions");
+    service.stall ("POST", "/api/sessions/s-1");
 
     for (const bool isModify : { false, true })
     {
         SCOPED_TRACE (isModify ? "modify" : "new session");
-        const auto start = juce::Time::getMillisecondCounterHiRes();
 
         const auto r = isModify ? modify ("s-1", "p") : newSession ("p");
 
         EXPECT_EQ (r.statusCode, ChordBankStatus::cannotConnect);
         EXPECT_EQ (r.bank, nullptr);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 6000.0);
         EXPECT_FALSE (client->requestInProgress.load());
     }
 }

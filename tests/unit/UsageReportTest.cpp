@@ -1,5 +1,6 @@
 #include "support/AppEventLog.h"
 #include "support/AppWithFakeService.h"
+#include "support/RequestsEnded.h"
 #include "support/SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +70,10 @@ TEST (UsageReport, SendsTheTenFieldsOnceAndZeroesTheDeltaAtOnce)
     EXPECT_EQ (juce::String (requests[0].bodyText()), expected);
 
     // Once per process: later calls send nothing, whatever was counted meanwhile.
-    ASSERT_TRUE (pumpUntil ([&] { return env.app->credits == 8; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return env.app->credits == 8; }));
     env.app->chordTriggerDeltaCount = 3;
     env.app->sendTelemetry();
-    pumpMessages (300);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
     EXPECT_EQ (env.app->chordTriggerDeltaCount.load(), 3);
 }
@@ -87,7 +88,7 @@ TEST (UsageReport, WaitsForASignedInUser)
     env.app->sendTelemetry();
     EXPECT_FALSE (env.app->telemetrySent.load());
     EXPECT_EQ (env.app->chordTriggerDeltaCount.load(), 4);
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_TRUE (env.service.requests().empty());
 
     // A later start-up task of the same process finds someone signed in.
@@ -109,14 +110,14 @@ TEST (UsageReport, AFailedReportIsNotRepeatedAndItsChordsAreNotCountedAgain)
 
     env.app->sendTelemetry();
     ASSERT_TRUE (env.service.waitForRequests (1));
-    pumpMessages (300);
+    waitUntilRequestsEnd (env.app->api);
 
     EXPECT_TRUE (log.events().isEmpty());
     EXPECT_EQ (env.app->credits, 5);
     EXPECT_EQ (env.app->chordTriggerDeltaCount.load(), 0);
 
     env.app->sendTelemetry();
-    pumpMessages (200);
+    waitUntilRequestsEnd (env.app->api);
     EXPECT_EQ (env.service.requests().size(), 1u);
 }
 
@@ -154,8 +155,7 @@ TEST (UsageReport, TheReplySetsTheBalanceAndAnnouncesANewerVersionOnce)
 
         env.app->sendTelemetry();
         ASSERT_TRUE (env.service.waitForRequests (1));
-        pumpUntil ([&] { return log.events().size() == c.events.size() && ! c.events.isEmpty(); }, c.events.isEmpty() ? 300 : 10000);
-        pumpMessages (100);
+        waitUntilRequestsEnd (env.app->api);
 
         EXPECT_EQ (log.events(), c.events);
         EXPECT_EQ (env.app->updateHasNagged, c.naggedAfter);
@@ -183,7 +183,7 @@ TEST (UsageReport, ANewerVersionAlreadyAnnouncedInAnEarlierProcessIsNotShownAgai
         AppEventLog log (app);
 
         app.sendTelemetry();
-        ASSERT_TRUE (pumpUntil ([&] { return log.events().size() == 2; }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return log.events().size() == 2; }));
         EXPECT_EQ (log.events()[1], expected);
 
         app.saveSettings();   // as the processor does when it is destroyed

@@ -190,7 +190,7 @@ juce::Image EditorHostUnderWine::grabView (juce::Point<int> origin, juce::Point<
     return grabScreen ({ origin.x, origin.y, size.x, size.y });
 }
 
-juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected, int timeoutMs)
+juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected)
 {
     viewSize = { expected.getWidth(), expected.getHeight() };
     juce::Image last;
@@ -206,12 +206,12 @@ juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected, int t
         viewOrigin = bestPlace (expected, screen, windows);
         last = screen.getClippedImage ({ viewOrigin.x, viewOrigin.y, viewSize.x, viewSize.y }).createCopy();
         return looksAlike (last, expected);
-    }, timeoutMs);
+    });
 
     return last;
 }
 
-juce::Image EditorHostUnderWine::waitForViewPicture (const std::function<bool (const juce::Image&)>& check, int timeoutMs)
+juce::Image EditorHostUnderWine::waitForViewPicture (const std::function<bool (const juce::Image&)>& check)
 {
     juce::Image last;
 
@@ -219,7 +219,7 @@ juce::Image EditorHostUnderWine::waitForViewPicture (const std::function<bool (c
     {
         last = grabView (viewOrigin, viewSize);
         return last.isValid() && check (last);
-    }, timeoutMs);
+    });
 
     return last;
 }

@@ -25,11 +25,11 @@ public:
     // Waits until the plug-in's window shows a picture that looksAlike `expected`, or the
     // time runs out. Returns the last picture of the plug-in's view either way (an invalid
     // image when no window showed); its place on the screen is then getViewOrigin().
-    juce::Image waitForView (const juce::Image& expected, int timeoutMs);
+    juce::Image waitForView (const juce::Image& expected);
 
     // Waits until the view's picture passes the check, or the time runs out; returns the
     // last picture. Needs the view found by waitForView first.
-    juce::Image waitForViewPicture (const std::function<bool (const juce::Image&)>& check, int timeoutMs);
+    juce::Image waitForViewPicture (const std::function<bool (const juce::Image&)>& check);
 
     juce::Point<int> getViewOrigin() const { return viewOrigin; }
 

@@ -7,6 +7,7 @@
 #include "WinePrefix.h"
 #include "host/HostEditorWindow.h"
 #include "host/PageChecks.h"
+#include "support/PicturesFolder.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SessionReplies.h"
@@ -21,10 +22,6 @@ using namespace testing_support;
 
 namespace
 {
-    // Deadlines that only catch a hang.
-    constexpr int windowTimeoutMs = 180000;
-    constexpr int requestTimeoutMs = 120000;
-
     juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
 
     // Places in the window (830 x 733) of the English sign-in form and prompt page.
@@ -99,7 +96,7 @@ protected:
         host = std::make_unique<EditorHostUnderWine> (prefix, juce::File (VORNORVEL_WINE_EDITOR_HOST),
                                                       juce::File (VORNORVEL_WINDOWS_TEST_SERVICE_VST3_BUNDLE));
         ASSERT_TRUE (host->isRunning());
-        ASSERT_TRUE (looksAlike (host->waitForView (expected, windowTimeoutMs), expected)) << "the sign-in form never showed";
+        ASSERT_TRUE (looksAlike (host->waitForView (expected), expected)) << "the sign-in form never showed";
     }
 
     FakeChordService service;
@@ -125,13 +122,13 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     const auto typed = host->waitForViewPicture ([&] (const juce::Image& picture)
     {
         return textPixels (picture, emailField) > 150 && textPixels (picture, passwordField) > 30;
-    }, windowTimeoutMs);
+    });
     EXPECT_TRUE (writePng (typed, juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("en/wine-typed-sign-in.png")));
     ASSERT_GT (textPixels (typed, emailField), 150) << "the typed address does not show";
     ASSERT_GT (textPixels (typed, passwordField), 30) << "the typed password does not show";
 
     ASSERT_TRUE (host->click (loginButton));
-    ASSERT_TRUE (service.waitForRequests (1, requestTimeoutMs));
+    ASSERT_TRUE (service.waitForRequests (1));
     const auto login = requestTo (service, "POST", "/account/api/v1/login");
     ASSERT_EQ (login.method, "POST") << "the sign-in did not reach the service";
 
@@ -144,10 +141,10 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     EXPECT_EQ (body.getProperty ("password", {}).toString(), password);
 
     // Signed in with no history: the prompt page. Type a prompt and generate.
-    const auto promptPage = host->waitForViewPicture (showsPrompt, windowTimeoutMs);
+    const auto promptPage = host->waitForViewPicture (showsPrompt);
     ASSERT_TRUE (showsPrompt (promptPage)) << "the prompt page never showed after the sign-in";
 
-    ASSERT_TRUE (service.waitForRequests (2, requestTimeoutMs)) << "no pack sync after the sign-in";
+    ASSERT_TRUE (service.waitForRequests (2)) << "no pack sync after the sign-in";
     const auto packs = requestTo (service, "GET", "/api/packs?id-only=1");
     ASSERT_EQ (packs.method, "GET") << "the pack sync did not reach the service";
     EXPECT_EQ (packs.headerLine ("Authorization"), "Authorization: Bearer tok-typed");
@@ -159,7 +156,7 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     const auto typedPrompt = host->waitForViewPicture ([&] (const juce::Image& picture)
     {
         return textPixels (picture, promptField) > 200;
-    }, windowTimeoutMs);
+    });
     EXPECT_TRUE (writePng (typedPrompt, juce::File (VORNORVEL_UI_PICTURES_DIR).getChildFile ("en/wine-typed-prompt.png")));
     ASSERT_GT (textPixels (typedPrompt, promptField), 200) << "the typed prompt does not show";
 
@@ -171,7 +168,7 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
             if (hasRequest (service, "POST", "/api/sessions"))
                 return true;
 
-            if (! service.waitForRequests (n, requestTimeoutMs))
+            if (! service.waitForRequests (n))
                 return false;
         }
 
@@ -184,5 +181,5 @@ TEST_F (SignInUnderWine, TypedEmailPasswordAndPromptShowAndReachTheService)
     EXPECT_EQ (session.headerLine ("Authorization"), "Authorization: Bearer tok-typed");
 
     // The result arrives on the main page.
-    EXPECT_TRUE (showsMain (host->waitForViewPicture (showsMain, windowTimeoutMs)));
+    EXPECT_TRUE (showsMain (host->waitForViewPicture (showsMain)));
 }

@@ -11,6 +11,7 @@
 #include "WinePrefix.h"
 #include "host/HostEditorWindow.h"
 #include "host/PageChecks.h"
+#include "support/PicturesFolder.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"
@@ -23,9 +24,6 @@ using namespace testing_support;
 
 namespace
 {
-    // Deadlines that only catch a hang: Wine starts a Windows program in seconds.
-    constexpr int windowTimeoutMs = 180000;
-
     juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
 
     juce::File pictureFile (const juce::String& code, const juce::String& name)
@@ -64,7 +62,7 @@ namespace
         EditorHostUnderWine host (prefix, juce::File (VORNORVEL_WINE_EDITOR_HOST), bundle);
         ASSERT_TRUE (host.isRunning());
 
-        const auto picture = host.waitForView (expected, windowTimeoutMs);
+        const auto picture = host.waitForView (expected);
         ASSERT_TRUE (picture.isValid()) << "no window of the plug-in's size showed";
         EXPECT_TRUE (writePng (picture, pictureFile (code, "wine-window-" + page)));
         EXPECT_TRUE (writePng (expected, pictureFile (code, "linux-window-" + page)));

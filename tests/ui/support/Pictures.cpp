@@ -18,11 +18,6 @@ juce::StringArray pictureLanguages()
     return codes;
 }
 
-juce::File picturesFolder()
-{
-    return juce::File (VORNORVEL_UI_PICTURES_DIR);
-}
-
 juce::File writePicture (const juce::String& name, juce::Component& component, juce::Colour background)
 {
     auto code = OrvelApp::getInstance().lang;
@@ -30,14 +25,9 @@ juce::File writePicture (const juce::String& name, juce::Component& component, j
     if (code.isEmpty())
         code = "en";
 
-    const auto file = picturesFolder().getChildFile (code).getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
+    const auto file = picturesFolder (code).getChildFile (name + ".png");
 
-    const auto image = renderComponent (component, background);
-    juce::PNGImageFormat png;
-    juce::MemoryOutputStream data;
-
-    if (! png.writeImageToStream (image, data) || ! file.replaceWithData (data.getData(), data.getDataSize()))
+    if (! writePng (renderComponent (component, background), file))
         ADD_FAILURE() << "could not write " << file.getFullPathName();
 
     return file;

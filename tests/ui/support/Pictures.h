@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pixels.h"
+#include "support/PicturesFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,9 +27,6 @@ namespace testing_support
 
 // The languages to draw in: { "en" }, or every code of the language table.
 juce::StringArray pictureLanguages();
-
-// The folder the pictures go to.
-juce::File picturesFolder();
 
 // Writes the picture of a component in the language now in force.
 juce::File writePicture (const juce::String& name, juce::Component& component,

@@ -3,6 +3,8 @@
 #include "Pixels.h"
 #include "support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <typeinfo>
 
 namespace testing_support
@@ -32,7 +34,9 @@ TestWindow::TestWindow (juce::Component& contentToShow, int width, int height,
 
     window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     window.setVisible (true);
-    waitUntilFocused();
+
+    if (! waitUntilFocused())
+        ADD_FAILURE() << "the test display never gave the window its keyboard focus";
 }
 
 TestWindow::~TestWindow()
@@ -127,7 +131,7 @@ void TestWindow::wheel (juce::Point<int> position, float deltaY)
                                 juce::Time::currentTimeMillis(), details);
 }
 
-bool TestWindow::waitUntilFocused (int timeoutMs)
+bool TestWindow::waitUntilFocused()
 {
     return pumpUntil ([this]
     {
@@ -137,7 +141,7 @@ bool TestWindow::waitUntilFocused (int timeoutMs)
             peer.grabFocus();
 
         return peer.isFocused();
-    }, timeoutMs);
+    });
 }
 
 bool TestWindow::pressKey (const juce::KeyPress& key)
@@ -161,12 +165,12 @@ juce::Image TestWindow::snapshot()
     return renderComponent (window, window.background);
 }
 
-void TestWindow::settle (int milliseconds)
+void TestWindow::settle()
 {
-    pumpMessages (milliseconds);
+    pumpPostedMessages();
 }
 
-juce::Component* findPopupMenuWindow (int timeoutMs)
+juce::Component* findPopupMenuWindow()
 {
     juce::Component* menu = nullptr;
 
@@ -186,7 +190,7 @@ juce::Component* findPopupMenuWindow (int timeoutMs)
         }
 
         return false;
-    }, timeoutMs);
+    });
 
     return menu;
 }

@@ -60,15 +60,16 @@ public:
     // Types each character as a key press.
     void typeText (const juce::String& text);
 
-    // Whether the display's keyboard focus is in this window; waits a little for it.
-    bool waitUntilFocused (int timeoutMs = 3000);
+    // Whether the display's keyboard focus is in this window; waits for it to get there.
+    bool waitUntilFocused();
 
     //==== rendering ======================================================================
     // The window as it is drawn now (painted into an image, not read from the screen).
     juce::Image snapshot();
 
-    // Runs the message loop for a moment, so that posted messages and repaints happen.
-    static void settle (int milliseconds = 20);
+    // Runs the message loop until what the input so far posted (a button's click, a
+    // scroll bar's move, a text editor's onReturnKey) has been delivered.
+    static void settle();
 
 private:
     struct Window : juce::Component
@@ -83,8 +84,8 @@ private:
     juce::Component& content;
 };
 
-// The open popup menu's window, or nullptr: popup menus are top-level windows of their
-// own. Waits a little for one to appear.
-juce::Component* findPopupMenuWindow (int timeoutMs = 2000);
+// The open popup menu's window: popup menus are top-level windows of their own. Waits
+// for one to appear; nullptr when none did.
+juce::Component* findPopupMenuWindow();
 
 } // namespace testing_support
