@@ -1,8 +1,12 @@
 // Measures the plug-in window: the time from creating the editor to its first paint, the
 // first time in a process and again, and the message thread's CPU time over ten seconds
-// with the main page open, idle and while a chord plays every 100 ms (a thread of its
-// own drives the processor as a host's audio thread does). Needs a display (run it under
-// xvfb-run); runs with a home folder of its own, signed in, with one bank selected.
+// with the window not open, with the main page open and idle, and while a chord plays
+// every 100 ms (a thread of its own drives the processor as a host's audio thread does).
+// Two figures do not depend on the machine: how often the message thread wakes up while
+// the window is not open (every timer callback wakes it), and how many pixels the window
+// is asked to repaint per chord, summed over the rectangles its peer receives. Needs a
+// display (run it under xvfb-run); runs with a home folder of its own, signed in, with one
+// bank selected.
 
 #include "core/OrvelApp.h"
 #include "core/Platform.h"
@@ -64,6 +68,26 @@ namespace
                + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
     }
 
+    // Sees every area the window hands to its peer to repaint: the framework asks a
+    // component's cached image first, before it passes the area on. The window is the
+    // top-level component, so this is never asked to paint.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+        void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+        bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            pixels += (int64_t) area.getWidth() * area.getHeight();
+            return true;
+        }
+        void releaseResources() override {}
+
+        juce::Component& component;
+        int64_t pixels = 0;
+    };
+
     // The host's window around the editor; it notes when the editor was first painted.
     struct HostWindow : juce::Component
     {
@@ -72,6 +96,12 @@ namespace
             setSize (830, 733);
             addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
             setVisible (true);
+            setCachedComponentImage (new RepaintRecorder (*this));
+        }
+
+        int64_t pixelsRepainted() const
+        {
+            return static_cast<RepaintRecorder*> (getCachedComponentImage())->pixels;
         }
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
@@ -121,32 +151,44 @@ namespace
     {
         double messageThreadPercent;
         double processPercent;
+        double wakeUpsPerSecond;     // the message loop woke up to handle something
+        int64_t pixelsRepainted;     // handed to the window's peer
     };
 
-    // Runs the message loop as a host's loop runs it, asleep until a message comes. (The
+    // Runs the message loop as a host's loop runs it, asleep until a message comes (the
     // framework's runDispatchLoopUntil looks for messages every millisecond instead, which
-    // would cost more than what it measures.)
-    void runMessageLoopFor (double seconds)
+    // would cost more than what it measures). Returns how often it woke up: for each due
+    // timer, each posted message and each event of the display; the one that ends the
+    // run included.
+    int runMessageLoopFor (double seconds)
     {
         bool done = false;
         juce::Timer::callAfterDelay ((int) (seconds * 1000.0), [&done] { done = true; });
+        int wakeUps = 0;
 
         while (! done)
+        {
             juce::dispatchNextMessageOnSystemQueue (false);
+            ++wakeUps;
+        }
+
+        return wakeUps;
     }
 
     // The message thread's and the whole process's CPU time over the measured time, in
-    // per cent of one core.
-    Load measureLoad()
+    // per cent of one core, with the message loop's wake-ups and the pixels repainted.
+    Load measureLoad (const HostWindow& window)
     {
         const auto thread0 = threadCpuSeconds();
         const auto process0 = processCpuSeconds();
+        const auto pixels0 = window.pixelsRepainted();
         const auto wall0 = std::chrono::steady_clock::now();
 
-        runMessageLoopFor (measuredSeconds);
+        const auto wakeUps = runMessageLoopFor (measuredSeconds);
 
         const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wall0).count();
-        return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall };
+        return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall,
+                 wakeUps / wall, window.pixelsRepainted() - pixels0 };
     }
 
     // A host's audio thread: a block every 10 ms; a chord struck every 100 ms and let go
@@ -232,7 +274,7 @@ int main()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
         // For comparison: the instance with its window not open.
-        const auto closed = measureLoad();
+        const auto closed = measureLoad (window);
 
         // Opening: the first time in the process, then again and again.
         const auto first = openOnce (*processor, window);
@@ -257,14 +299,14 @@ int main()
         }
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-        const auto idle = measureLoad();
+        const auto idle = measureLoad (window);
 
         Load playing {};
         int chords = 0;
 
         {
             AudioThread audio (*processor);
-            playing = measureLoad();
+            playing = measureLoad (window);
             chords = audio.chordsPlayed();
         }
 
@@ -277,12 +319,18 @@ int main()
         std::printf ("| editor created to first paint, first in the process | %.1f ms | under 300 ms |\n", first);
         std::printf ("| editor created to first paint, again (median of %d; fastest %.1f, slowest %.1f) | %.1f ms | under 50 ms |\n",
                      reopenings, again.front(), again.back(), median);
-        std::printf ("| message thread over %.0f s, window not open (for comparison) | %.2f %% of one core (process %.2f %%) | |\n",
+        std::printf ("| message thread over %.0f s, window not open | %.2f %% of one core (process %.2f %%) | as without the window |\n",
                      measuredSeconds, closed.messageThreadPercent, closed.processPercent);
+        std::printf ("| message thread's wake-ups (timer callbacks and other messages), window not open | %.1f per second | 0 from the player |\n",
+                     closed.wakeUpsPerSecond);
         std::printf ("| message thread over %.0f s, main page open, idle | %.2f %% of one core (process %.2f %%) | under 1 %% |\n",
                      measuredSeconds, idle.messageThreadPercent, idle.processPercent);
-        std::printf ("| message thread over %.0f s, a chord every 100 ms (%d chords) | %.2f %% of one core (process %.2f %%) | |\n",
+        std::printf ("| pixels handed to the window's repaint, main page open, idle | %.0f per second | 0 |\n",
+                     (double) idle.pixelsRepainted / measuredSeconds);
+        std::printf ("| message thread over %.0f s, a chord every 100 ms (%d chords) | %.2f %% of one core (process %.2f %%) | under 3 %%, at most twice idle |\n",
                      measuredSeconds, chords, playing.messageThreadPercent, playing.processPercent);
+        std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
+                     chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
     }
 
     home.deleteRecursively();
