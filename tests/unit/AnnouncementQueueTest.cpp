@@ -2,8 +2,13 @@
 #include "core/ChordBank.h"
 #include "core/ChordPlayer.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -131,4 +136,117 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
 
     for (int n = 0; n < 128; ++n)
         EXPECT_FALSE (keyLit[n] || noteLit[n]) << n;
+}
+
+//==============================================================================
+TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
+{
+    ChordPlayer player;
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // Any one of the three broadcasters listened to keeps the timer going.
+    const std::vector<std::function<std::shared_ptr<int>()>> listenTo {
+        [&] { return player.triggerKeyEvents.subscribe ([] (uint8_t, bool) {}); },
+        [&] { return player.outputNoteEvents.subscribe ([] (uint8_t, bool) {}); },
+        [&] { return player.announcementsLost.subscribe ([] {}); },
+    };
+
+    for (size_t i = 0; i < listenTo.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        auto token = listenTo[i]();
+        EXPECT_TRUE (player.isDeliveringOnTimer());
+        token.reset();
+        EXPECT_FALSE (player.isDeliveringOnTimer());
+    }
+
+    // It stops when the last listener of all goes, not before.
+    std::vector<std::shared_ptr<int>> tokens;
+
+    for (const auto& listen : listenTo)
+        tokens.push_back (listen());
+
+    tokens.push_back (listenTo[0]());
+    auto copy = tokens.back();
+
+    while (! tokens.empty())
+    {
+        EXPECT_TRUE (player.isDeliveringOnTimer()) << tokens.size() << " listeners left";
+        tokens.erase (tokens.begin());
+    }
+
+    EXPECT_TRUE (player.isDeliveringOnTimer());   // a copy of a token still listens
+    copy.reset();
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // While it runs, it delivers.
+    auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
+    player.setChordBank (bank);
+    player.takePendingBank();
+    std::vector<int> heard;
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool) { heard.push_back (k); });
+    player.noteOn (40);
+    while (player.popDueEvent()) {}
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! heard.empty(); }));
+    EXPECT_EQ (heard, std::vector<int> { 40 });
+}
+
+TEST (ChordPlayerAnnouncements, WhatNoOneListenedToIsDroppedAndTheFirstListenerIsToldToReadThePlayer)
+{
+    auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
+    Chord chord;
+    chord.name = "c";
+
+    for (const int note : { 60, 64, 67 })
+        chord.addNote ((int8_t) note);
+
+    bank->addChord (chord, 48);
+
+    ChordPlayer player;
+    player.setStrumDirection (1);   // lowest note first
+    player.setChordBank (bank);
+
+    const auto block = [&player] (int key, bool press)
+    {
+        player.takePendingBank();
+        player.ageQueue (10);
+
+        if (press)
+            player.noteOn ((uint8_t) key);
+        else
+            player.noteOff ((uint8_t) key);
+
+        while (player.popDueEvent()) {}
+    };
+
+    // Played over and over with no one listening, far beyond the room for announcements;
+    // then key 50 stays down.
+    for (int i = 0; i < 3000; ++i)
+    {
+        block (48, true);
+        block (48, false);
+    }
+
+    block (50, true);
+
+    std::vector<std::pair<int, bool>> heard;
+    int losses = 0;
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool on) { heard.emplace_back (k, on); });
+    auto notes = player.outputNoteEvents.subscribe ([&] (uint8_t n, bool on) { heard.emplace_back (1000 + n, on); });
+    auto lost = player.announcementsLost.subscribe ([&] { ++losses; });
+
+    // What is played once someone listens arrives; nothing older does. The listeners
+    // are told once to read the held keys and sounding notes, which are there.
+    block (48, true);
+    player.deliverAnnouncements();
+    EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, true }, { 1060, true }, { 1064, true }, { 1067, true } }));
+    EXPECT_EQ (losses, 1);
+    EXPECT_TRUE (player.isKeyDown (50) && player.isKeyDown (48));
+    EXPECT_EQ (player.getSoundingCount (50), 1);
+
+    heard.clear();
+    block (48, false);
+    player.deliverAnnouncements();
+    EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, false }, { 1060, false }, { 1064, false }, { 1067, false } }));
+    EXPECT_EQ (losses, 1);
 }
