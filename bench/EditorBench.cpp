@@ -1,12 +1,12 @@
 // Measures the plug-in window: the time from creating the editor to its first paint, the
 // first time in a process and again, and the message thread's CPU time over ten seconds
-// with the window not open, with the main page open and idle, and while a chord plays
-// every 100 ms (a thread of its own drives the processor as a host's audio thread does).
-// Two figures do not depend on the machine: how often the message thread wakes up while
-// the window is not open (every timer callback wakes it), and how many pixels the window
-// is asked to repaint per chord, summed over the rectangles its peer receives. Needs a
-// display (run it under xvfb-run); runs with a home folder of its own, signed in, with one
-// bank selected.
+// with no window open, idle and while a chord plays every 100 ms (a thread of its own
+// drives the processor as a host's audio thread does), with the main page open, idle and
+// playing, and with the window closed again, playing. Two figures do not depend on the
+// machine: how often the message thread wakes up while no window is open (every timer
+// callback wakes it), and how many pixels the window is asked to repaint per chord,
+// summed over the rectangles its peer receives. Needs a display (run it under xvfb-run);
+// runs with a home folder of its own, signed in, with one bank selected.
 
 #include "core/OrvelApp.h"
 #include "core/Platform.h"
@@ -89,10 +89,13 @@ namespace
     };
 
     // The host's window around the editor; it notes when the editor was first painted.
+    // Opaque, as the framework's plug-in wrappers make the component they put the editor
+    // in.
     struct HostWindow : juce::Component
     {
         HostWindow()
         {
+            setOpaque (true);
             setSize (830, 733);
             addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
             setVisible (true);
@@ -176,19 +179,21 @@ namespace
     }
 
     // The message thread's and the whole process's CPU time over the measured time, in
-    // per cent of one core, with the message loop's wake-ups and the pixels repainted.
-    Load measureLoad (const HostWindow& window)
+    // per cent of one core, with the message loop's wake-ups and the pixels repainted in
+    // the window, if there is one.
+    Load measureLoad (const HostWindow* window)
     {
+        const auto pixelsRepainted = [window] { return window != nullptr ? window->pixelsRepainted() : 0; };
         const auto thread0 = threadCpuSeconds();
         const auto process0 = processCpuSeconds();
-        const auto pixels0 = window.pixelsRepainted();
+        const auto pixels0 = pixelsRepainted();
         const auto wall0 = std::chrono::steady_clock::now();
 
         const auto wakeUps = runMessageLoopFor (measuredSeconds);
 
         const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wall0).count();
         return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall,
-                 wakeUps / wall, window.pixelsRepainted() - pixels0 };
+                 wakeUps / wall, pixelsRepainted() - pixels0 };
     }
 
     // A host's audio thread: a block every 10 ms; a chord struck every 100 ms and let go
@@ -270,27 +275,36 @@ int main()
         processor->prepareToPlay (sampleRate, blockSize);
         processor->selectHistoryBank (0);
 
-        HostWindow window;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
-        // For comparison: the instance with its window not open.
-        const auto closed = measureLoad (window);
+        // The instance with no window open (the framework keeps a timer running for every
+        // window it shows, the host's included): left alone, then playing.
+        const auto closed = measureLoad (nullptr);
+        Load closedPlaying {};
+        int closedChords = 0;
+
+        {
+            AudioThread audio (*processor);
+            closedPlaying = measureLoad (nullptr);
+            closedChords = audio.chordsPlayed();
+        }
 
         // Opening: the first time in the process, then again and again.
-        const auto first = openOnce (*processor, window);
+        auto window = std::make_unique<HostWindow>();
+        const auto first = openOnce (*processor, *window);
         std::vector<double> again;
 
         for (int i = 0; i < reopenings; ++i)
         {
-            window.close();
+            window->close();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-            again.push_back (openOnce (*processor, window));
+            again.push_back (openOnce (*processor, *window));
         }
 
         std::sort (again.begin(), again.end());
         const auto median = again[again.size() / 2];
 
-        auto* editor = dynamic_cast<VornorvelAudioProcessorEditor*> (window.editor.get());
+        auto* editor = dynamic_cast<VornorvelAudioProcessorEditor*> (window->editor.get());
 
         if (editor == nullptr || editor->currentPage != &editor->mainPage)
         {
@@ -299,38 +313,63 @@ int main()
         }
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-        const auto idle = measureLoad (window);
+        const auto idle = measureLoad (window.get());
 
         Load playing {};
         int chords = 0;
 
         {
             AudioThread audio (*processor);
-            playing = measureLoad (window);
+            playing = measureLoad (window.get());
             chords = audio.chordsPlayed();
         }
 
-        window.close();
+        // The window closed again, the host's with it, and the playing goes on.
+        window->close();
+        window.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        Load closedAgain {};
+        int closedAgainChords = 0;
+
+        {
+            AudioThread audio (*processor);
+            closedAgain = measureLoad (nullptr);
+            closedAgainChords = audio.chordsPlayed();
+        }
+
         processor->releaseResources();
         processor.reset();
+
+        const auto cpu = [] (const Load& l)
+        {
+            return juce::String (l.messageThreadPercent, 2) + " % of one core (process " + juce::String (l.processPercent, 2) + " %)";
+        };
 
         std::printf ("| measurement | result | goal |\n");
         std::printf ("|---|---|---|\n");
         std::printf ("| editor created to first paint, first in the process | %.1f ms | under 300 ms |\n", first);
         std::printf ("| editor created to first paint, again (median of %d; fastest %.1f, slowest %.1f) | %.1f ms | under 50 ms |\n",
                      reopenings, again.front(), again.back(), median);
-        std::printf ("| message thread over %.0f s, window not open | %.2f %% of one core (process %.2f %%) | as without the window |\n",
-                     measuredSeconds, closed.messageThreadPercent, closed.processPercent);
-        std::printf ("| message thread's wake-ups (timer callbacks and other messages), window not open | %.1f per second | 0 from the player |\n",
+        std::printf ("| message thread over %.0f s, no window open, idle | %s | as without the plug-in |\n",
+                     measuredSeconds, cpu (closed).toRawUTF8());
+        std::printf ("| message thread's wake-ups (timer callbacks, other messages), no window open, idle | %.1f per second | 0 |\n",
                      closed.wakeUpsPerSecond);
-        std::printf ("| message thread over %.0f s, main page open, idle | %.2f %% of one core (process %.2f %%) | under 1 %% |\n",
-                     measuredSeconds, idle.messageThreadPercent, idle.processPercent);
+        std::printf ("| message thread over %.0f s, no window open yet, a chord every 100 ms (%d chords) | %s | as idle |\n",
+                     measuredSeconds, closedChords, cpu (closedPlaying).toRawUTF8());
+        std::printf ("| message thread's wake-ups, no window open yet, a chord every 100 ms | %.1f per second | 0 |\n",
+                     closedPlaying.wakeUpsPerSecond);
+        std::printf ("| message thread over %.0f s, main page open, idle | %s | under 1 %% |\n",
+                     measuredSeconds, cpu (idle).toRawUTF8());
         std::printf ("| pixels handed to the window's repaint, main page open, idle | %.0f per second | 0 |\n",
                      (double) idle.pixelsRepainted / measuredSeconds);
-        std::printf ("| message thread over %.0f s, a chord every 100 ms (%d chords) | %.2f %% of one core (process %.2f %%) | under 3 %%, at most twice idle |\n",
-                     measuredSeconds, chords, playing.messageThreadPercent, playing.processPercent);
+        std::printf ("| message thread over %.0f s, main page open, a chord every 100 ms (%d chords) | %s | under 3 %%, at most twice idle |\n",
+                     measuredSeconds, chords, cpu (playing).toRawUTF8());
         std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
                      chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
+        std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
+                     measuredSeconds, closedAgainChords, cpu (closedAgain).toRawUTF8());
+        std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 |\n",
+                     closedAgain.wakeUpsPerSecond);
     }
 
     home.deleteRecursively();
