@@ -494,9 +494,7 @@ void MainComponent::showTransposeText (const juce::String& text)
 void MainComponent::updateFavoriteButton (const Chord& chord)
 {
     const bool favourite = chord.favorited;
-
-    if (favoriteButton.getProperties().set (activeProperty(), favourite))
-        favoriteButton.repaint();
+    const bool lookChanged = favoriteButton.getProperties().set (activeProperty(), favourite);
 
     // The button repaints itself when its text changes; its width follows the text.
     const auto text = favourite ? TRANS ("Unfavorite chord") : TRANS ("Favorite chord");
@@ -508,6 +506,10 @@ void MainComponent::updateFavoriteButton (const Chord& chord)
 
         if (favoriteButton.textWidth != widthBefore)
             placeFavoriteButton();
+    }
+    else if (lookChanged)
+    {
+        favoriteButton.repaint();
     }
 }
 
