@@ -148,7 +148,7 @@ TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowSh
 
     // What a step may repaint: the keys it plays on both keyboards, the chord's name,
     // its transposition, and the favourite button where it is before and after.
-    const auto mayRepaint = [&] (std::initializer_list<int> notes, juce::Rectangle<int> buttonBefore)
+    const auto mayRepaint = [&] (const std::vector<int>& notes, juce::Rectangle<int> buttonBefore)
     {
         std::vector<juce::Rectangle<int>> areas { buttonBefore };
 
@@ -166,7 +166,7 @@ TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowSh
     {
         const char* what;
         std::function<void()> play;
-        std::initializer_list<int> notes;
+        std::vector<int> notes;
     };
 
     const std::vector<Step> steps {

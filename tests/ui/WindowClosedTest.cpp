@@ -3,6 +3,7 @@
 #include "ui/VornorvelAudioProcessorEditor.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/EditorSettings.h"
+#include "ui/support/KeysLit.h"
 #include "ui/support/LibrarySettings.h"
 #include "ui/support/ProcessorDriver.h"
 
@@ -14,17 +15,6 @@ using namespace testing_support;
 
 namespace
 {
-    juce::StringArray keysOn (const CustomMidiKeyboardComponent& keyboard)
-    {
-        juce::StringArray keys;
-
-        for (int n = 0; n < 128; ++n)
-            if (keyboard.keyOn[n])
-                keys.add (juce::String (n));
-
-        return keys;
-    }
-
     juce::StringArray soundingNotes (const ChordPlayer& player)
     {
         juce::StringArray notes;

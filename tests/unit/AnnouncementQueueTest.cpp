@@ -21,6 +21,24 @@ namespace
         queue.drain ([&numbers] (const AnnouncementQueue::Announcement& a) { numbers.push_back (a.number); });
         return numbers;
     }
+
+    // One audio block as the processor runs it: the keys from `from` up to `to` pressed or
+    // let go, then every event that is due taken out.
+    void block (ChordPlayer& player, bool press, int from, int to)
+    {
+        player.takePendingBank();
+        player.ageQueue (10);
+
+        for (int key = from; key < to; ++key)
+        {
+            if (press)
+                player.noteOn ((uint8_t) key);
+            else
+                player.noteOff ((uint8_t) key);
+        }
+
+        while (player.popDueEvent()) {}
+    }
 }
 
 TEST (AnnouncementQueue, ALossIsReportedOnceAndOnlyAfterWhatCameBeforeIt)
@@ -85,30 +103,14 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
         }
     });
 
-    const auto block = [&player] (bool press, int from, int to)
-    {
-        player.takePendingBank();
-        player.ageQueue (10);
-
-        for (int key = from; key < to; ++key)
-        {
-            if (press)
-                player.noteOn ((uint8_t) key);
-            else
-                player.noteOff ((uint8_t) key);
-        }
-
-        while (player.popDueEvent()) {}
-    };
-
     // No delivery while the keys are played over and over; then some stay down.
     for (int round = 0; round < 20; ++round)
     {
-        block (true, 40, 104);
-        block (false, 40, 104);
+        block (player, true, 40, 104);
+        block (player, false, 40, 104);
     }
 
-    block (true, 50, 58);
+    block (player, true, 50, 58);
     player.deliverAnnouncements();
 
     EXPECT_EQ (losses, 1);
@@ -130,7 +132,7 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
     EXPECT_GT (wrong, 0);
 
     // Once the message thread keeps up again, nothing more is lost.
-    block (false, 50, 58);
+    block (player, false, 50, 58);
     player.deliverAnnouncements();
     EXPECT_EQ (losses, 1);
 
@@ -206,28 +208,15 @@ TEST (ChordPlayerAnnouncements, WhatNoOneListenedToIsDroppedAndTheFirstListenerI
     player.setStrumDirection (1);   // lowest note first
     player.setChordBank (bank);
 
-    const auto block = [&player] (int key, bool press)
-    {
-        player.takePendingBank();
-        player.ageQueue (10);
-
-        if (press)
-            player.noteOn ((uint8_t) key);
-        else
-            player.noteOff ((uint8_t) key);
-
-        while (player.popDueEvent()) {}
-    };
-
     // Played over and over with no one listening, far beyond the room for announcements;
     // then key 50 stays down.
     for (int i = 0; i < 3000; ++i)
     {
-        block (48, true);
-        block (48, false);
+        block (player, true, 48, 49);
+        block (player, false, 48, 49);
     }
 
-    block (50, true);
+    block (player, true, 50, 51);
 
     std::vector<std::pair<int, bool>> heard;
     int losses = 0;
@@ -237,7 +226,7 @@ TEST (ChordPlayerAnnouncements, WhatNoOneListenedToIsDroppedAndTheFirstListenerI
 
     // What is played once someone listens arrives; nothing older does. The listeners
     // are told once to read the held keys and sounding notes, which are there.
-    block (48, true);
+    block (player, true, 48, 49);
     player.deliverAnnouncements();
     EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, true }, { 1060, true }, { 1064, true }, { 1067, true } }));
     EXPECT_EQ (losses, 1);
@@ -245,7 +234,7 @@ TEST (ChordPlayerAnnouncements, WhatNoOneListenedToIsDroppedAndTheFirstListenerI
     EXPECT_EQ (player.getSoundingCount (50), 1);
 
     heard.clear();
-    block (48, false);
+    block (player, false, 48, 49);
     player.deliverAnnouncements();
     EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, false }, { 1060, false }, { 1064, false }, { 1067, false } }));
     EXPECT_EQ (losses, 1);

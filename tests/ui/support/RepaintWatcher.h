@@ -12,13 +12,14 @@ namespace testing_support
 // Sees every area of a component that is asked to be repainted (its own and its
 // children's, as the window's peer would receive them), and keeps the picture a window
 // shows: painted whole at the start, then painted again only where it was asked to be.
-// The component must be visible, or nothing asks.
+// Components repaint what moves or resizes only while they are on the display: show the
+// component in a TestWindow.
 //
-//     page.setVisible (true);
+//     TestWindow display (page, 830, 733);
 //     RepaintWatcher watcher (page);
 //     host.press (60);
-//     const auto areas = watcher.takeAreas();               // what the press repainted
-//     EXPECT_TRUE (sameAsPaintedWhole (watcher, page));     // and nothing was left out
+//     const auto areas = watcher.takeAreas();       // what the press repainted
+//     EXPECT_TRUE (sameAsPaintedWhole (watcher));   // and nothing was left out
 class RepaintWatcher
 {
 public:
