@@ -133,6 +133,15 @@ TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
         EXPECT_TRUE (sameAsPaintedWhole (input));
         EXPECT_TRUE (sameAsPaintedWhole (output));
     }
+
+    // Scrolled, the keys lie elsewhere: a key repaints where it is now.
+    in.setLowestVisibleKey (30);
+    ASSERT_NE (keyArea (in, 64), keyArea (out, 64));
+    input.takeAreas();
+    w.strike (64);
+    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 62, 64 })));
+    EXPECT_TRUE (sameAsPaintedWhole (input));
+    w.lift (64);
 }
 
 TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)
