@@ -350,13 +350,13 @@ int main()
         std::printf ("| editor created to first paint, first in the process | %.1f ms | under 300 ms |\n", first);
         std::printf ("| editor created to first paint, again (median of %d; fastest %.1f, slowest %.1f) | %.1f ms | under 50 ms |\n",
                      reopenings, again.front(), again.back(), median);
-        std::printf ("| message thread over %.0f s, no window open, idle | %s | as without the plug-in |\n",
+        std::printf ("| message thread over %.0f s, no window open, idle | %s | no work from the plug-in |\n",
                      measuredSeconds, cpu (closed).toRawUTF8());
-        std::printf ("| message thread's wake-ups (timer callbacks, other messages), no window open, idle | %.1f per second | 0 |\n",
+        std::printf ("| message thread's wake-ups (timer callbacks, other messages), no window open, idle | %.1f per second | 0 from the player |\n",
                      closed.wakeUpsPerSecond);
         std::printf ("| message thread over %.0f s, no window open yet, a chord every 100 ms (%d chords) | %s | as idle |\n",
                      measuredSeconds, closedChords, cpu (closedPlaying).toRawUTF8());
-        std::printf ("| message thread's wake-ups, no window open yet, a chord every 100 ms | %.1f per second | 0 |\n",
+        std::printf ("| message thread's wake-ups, no window open yet, a chord every 100 ms | %.1f per second | 0 from the player |\n",
                      closedPlaying.wakeUpsPerSecond);
         std::printf ("| message thread over %.0f s, main page open, idle | %s | under 1 %% |\n",
                      measuredSeconds, cpu (idle).toRawUTF8());
@@ -368,7 +368,7 @@ int main()
                      chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
         std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
                      measuredSeconds, closedAgainChords, cpu (closedAgain).toRawUTF8());
-        std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 |\n",
+        std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 from the player |\n",
                      closedAgain.wakeUpsPerSecond);
     }
 
