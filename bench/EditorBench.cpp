@@ -1,8 +1,12 @@
 // Measures the plug-in window: the time from creating the editor to its first paint, the
 // first time in a process and again, and the message thread's CPU time over ten seconds
-// with the main page open, idle and while a chord plays every 100 ms (a thread of its
-// own drives the processor as a host's audio thread does). Needs a display (run it under
-// xvfb-run); runs with a home folder of its own, signed in, with one bank selected.
+// with no window open, idle and while a chord plays every 100 ms (a thread of its own
+// drives the processor as a host's audio thread does), with the main page open, idle and
+// playing, and with the window closed again, playing. Two figures do not depend on the
+// machine: how often the message thread wakes up while no window is open (every timer
+// callback wakes it), and how many pixels the window is asked to repaint per chord,
+// summed over the rectangles its peer receives. Needs a display (run it under xvfb-run);
+// runs with a home folder of its own, signed in, with one bank selected.
 
 #include "core/OrvelApp.h"
 #include "core/Platform.h"
@@ -64,14 +68,43 @@ namespace
                + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
     }
 
+    // Sees every area the window hands to its peer to repaint: the framework asks a
+    // component's cached image first, before it passes the area on. The window is the
+    // top-level component, so this is never asked to paint.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+        void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+        bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            pixels += (int64_t) area.getWidth() * area.getHeight();
+            return true;
+        }
+        void releaseResources() override {}
+
+        juce::Component& component;
+        int64_t pixels = 0;
+    };
+
     // The host's window around the editor; it notes when the editor was first painted.
+    // Opaque, as the framework's plug-in wrappers make the component they put the editor
+    // in.
     struct HostWindow : juce::Component
     {
         HostWindow()
         {
+            setOpaque (true);
             setSize (830, 733);
             addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
             setVisible (true);
+            setCachedComponentImage (new RepaintRecorder (*this));
+        }
+
+        int64_t pixelsRepainted() const
+        {
+            return static_cast<RepaintRecorder*> (getCachedComponentImage())->pixels;
         }
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
@@ -121,32 +154,46 @@ namespace
     {
         double messageThreadPercent;
         double processPercent;
+        double wakeUpsPerSecond;     // the message loop woke up to handle something
+        int64_t pixelsRepainted;     // handed to the window's peer
     };
 
-    // Runs the message loop as a host's loop runs it, asleep until a message comes. (The
+    // Runs the message loop as a host's loop runs it, asleep until a message comes (the
     // framework's runDispatchLoopUntil looks for messages every millisecond instead, which
-    // would cost more than what it measures.)
-    void runMessageLoopFor (double seconds)
+    // would cost more than what it measures). Returns how often it woke up: for each due
+    // timer, each posted message and each event of the display; the one that ends the
+    // run included.
+    int runMessageLoopFor (double seconds)
     {
         bool done = false;
         juce::Timer::callAfterDelay ((int) (seconds * 1000.0), [&done] { done = true; });
+        int wakeUps = 0;
 
         while (! done)
+        {
             juce::dispatchNextMessageOnSystemQueue (false);
+            ++wakeUps;
+        }
+
+        return wakeUps;
     }
 
     // The message thread's and the whole process's CPU time over the measured time, in
-    // per cent of one core.
-    Load measureLoad()
+    // per cent of one core, with the message loop's wake-ups and the pixels repainted in
+    // the window, if there is one.
+    Load measureLoad (const HostWindow* window)
     {
+        const auto pixelsRepainted = [window] { return window != nullptr ? window->pixelsRepainted() : 0; };
         const auto thread0 = threadCpuSeconds();
         const auto process0 = processCpuSeconds();
+        const auto pixels0 = pixelsRepainted();
         const auto wall0 = std::chrono::steady_clock::now();
 
-        runMessageLoopFor (measuredSeconds);
+        const auto wakeUps = runMessageLoopFor (measuredSeconds);
 
         const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wall0).count();
-        return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall };
+        return { 100.0 * (threadCpuSeconds() - thread0) / wall, 100.0 * (processCpuSeconds() - process0) / wall,
+                 wakeUps / wall, pixelsRepainted() - pixels0 };
     }
 
     // A host's audio thread: a block every 10 ms; a chord struck every 100 ms and let go
@@ -228,27 +275,36 @@ int main()
         processor->prepareToPlay (sampleRate, blockSize);
         processor->selectHistoryBank (0);
 
-        HostWindow window;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
-        // For comparison: the instance with its window not open.
-        const auto closed = measureLoad();
+        // The instance with no window open (the framework keeps a timer running for every
+        // window it shows, the host's included): left alone, then playing.
+        const auto closed = measureLoad (nullptr);
+        Load closedPlaying {};
+        int closedChords = 0;
+
+        {
+            AudioThread audio (*processor);
+            closedPlaying = measureLoad (nullptr);
+            closedChords = audio.chordsPlayed();
+        }
 
         // Opening: the first time in the process, then again and again.
-        const auto first = openOnce (*processor, window);
+        auto window = std::make_unique<HostWindow>();
+        const auto first = openOnce (*processor, *window);
         std::vector<double> again;
 
         for (int i = 0; i < reopenings; ++i)
         {
-            window.close();
+            window->close();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-            again.push_back (openOnce (*processor, window));
+            again.push_back (openOnce (*processor, *window));
         }
 
         std::sort (again.begin(), again.end());
         const auto median = again[again.size() / 2];
 
-        auto* editor = dynamic_cast<VornorvelAudioProcessorEditor*> (window.editor.get());
+        auto* editor = dynamic_cast<VornorvelAudioProcessorEditor*> (window->editor.get());
 
         if (editor == nullptr || editor->currentPage != &editor->mainPage)
         {
@@ -257,32 +313,63 @@ int main()
         }
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-        const auto idle = measureLoad();
+        const auto idle = measureLoad (window.get());
 
         Load playing {};
         int chords = 0;
 
         {
             AudioThread audio (*processor);
-            playing = measureLoad();
+            playing = measureLoad (window.get());
             chords = audio.chordsPlayed();
         }
 
-        window.close();
+        // The window closed again, the host's with it, and the playing goes on.
+        window->close();
+        window.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        Load closedAgain {};
+        int closedAgainChords = 0;
+
+        {
+            AudioThread audio (*processor);
+            closedAgain = measureLoad (nullptr);
+            closedAgainChords = audio.chordsPlayed();
+        }
+
         processor->releaseResources();
         processor.reset();
+
+        const auto cpu = [] (const Load& l)
+        {
+            return juce::String (l.messageThreadPercent, 2) + " % of one core (process " + juce::String (l.processPercent, 2) + " %)";
+        };
 
         std::printf ("| measurement | result | goal |\n");
         std::printf ("|---|---|---|\n");
         std::printf ("| editor created to first paint, first in the process | %.1f ms | under 300 ms |\n", first);
         std::printf ("| editor created to first paint, again (median of %d; fastest %.1f, slowest %.1f) | %.1f ms | under 50 ms |\n",
                      reopenings, again.front(), again.back(), median);
-        std::printf ("| message thread over %.0f s, window not open (for comparison) | %.2f %% of one core (process %.2f %%) | |\n",
-                     measuredSeconds, closed.messageThreadPercent, closed.processPercent);
-        std::printf ("| message thread over %.0f s, main page open, idle | %.2f %% of one core (process %.2f %%) | under 1 %% |\n",
-                     measuredSeconds, idle.messageThreadPercent, idle.processPercent);
-        std::printf ("| message thread over %.0f s, a chord every 100 ms (%d chords) | %.2f %% of one core (process %.2f %%) | |\n",
-                     measuredSeconds, chords, playing.messageThreadPercent, playing.processPercent);
+        std::printf ("| message thread over %.0f s, no window open, idle | %s | no work from the plug-in |\n",
+                     measuredSeconds, cpu (closed).toRawUTF8());
+        std::printf ("| message thread's wake-ups (timer callbacks, other messages), no window open, idle | %.1f per second | 0 from the player |\n",
+                     closed.wakeUpsPerSecond);
+        std::printf ("| message thread over %.0f s, no window open yet, a chord every 100 ms (%d chords) | %s | as idle |\n",
+                     measuredSeconds, closedChords, cpu (closedPlaying).toRawUTF8());
+        std::printf ("| message thread's wake-ups, no window open yet, a chord every 100 ms | %.1f per second | 0 from the player |\n",
+                     closedPlaying.wakeUpsPerSecond);
+        std::printf ("| message thread over %.0f s, main page open, idle | %s | under 1 %% |\n",
+                     measuredSeconds, cpu (idle).toRawUTF8());
+        std::printf ("| pixels handed to the window's repaint, main page open, idle | %.0f per second | 0 |\n",
+                     (double) idle.pixelsRepainted / measuredSeconds);
+        std::printf ("| message thread over %.0f s, main page open, a chord every 100 ms (%d chords) | %s | under 3 %%, at most twice idle |\n",
+                     measuredSeconds, chords, cpu (playing).toRawUTF8());
+        std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
+                     chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
+        std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
+                     measuredSeconds, closedAgainChords, cpu (closedAgain).toRawUTF8());
+        std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 from the player |\n",
+                     closedAgain.wakeUpsPerSecond);
     }
 
     home.deleteRecursively();

@@ -94,6 +94,14 @@ public:
         }
     }
 
+    // Consumer side: drops every waiting announcement and any report of a loss, for a
+    // consumer that takes the announcer's present state instead.
+    void discardWaiting() noexcept
+    {
+        fifo.finishedRead (fifo.getNumReady());
+        overflowed.store (false, std::memory_order_relaxed);
+    }
+
     // Consumer side: whether announcements were dropped since the last call. Drain
     // again after a true answer: what was published before the loss is then all there.
     bool takeOverflow() noexcept

@@ -26,12 +26,19 @@ ChordPlayer::ChordPlayer()
 {
     random.setSeedRandomly();
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        startTimer (10);
+    for (auto* events : { &triggerKeyEvents, &outputNoteEvents })
+        events->setListenedCallback ([this] (bool listened) { listenedChanged (listened); });
+
+    announcementsLost.setListenedCallback ([this] (bool listened) { listenedChanged (listened); });
 }
 
 ChordPlayer::~ChordPlayer()
 {
+    // A token let go later finds nobody to tell.
+    for (auto* events : { &triggerKeyEvents, &outputNoteEvents })
+        events->setListenedCallback (nullptr);
+
+    announcementsLost.setListenedCallback (nullptr);
     stopTimer();
 }
 
@@ -335,6 +342,29 @@ std::shared_ptr<orvel::ChordBank> ChordPlayer::getChordBank() const
 }
 
 //==============================================================================
+void ChordPlayer::listenedChanged (bool listened)
+{
+    const juce::ScopedLock sl (listenLock);
+    const bool wasListened = listenedBroadcasters > 0;
+    listenedBroadcasters += listened ? 1 : -1;
+    jassert (listenedBroadcasters >= 0 && listenedBroadcasters <= 3);
+
+    if (listenedBroadcasters > 0 && ! wasListened)
+    {
+        // Nobody took what was announced while no one listened: the new listeners read
+        // the present state instead, at the first delivery.
+        announcements.discardWaiting();
+        stateReadPending = true;
+
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+            startTimer (10);
+    }
+    else if (listenedBroadcasters == 0)
+    {
+        stopTimer();
+    }
+}
+
 void ChordPlayer::deliverAnnouncements()
 {
     const auto send = [this] (const AnnouncementQueue::Announcement& a)
@@ -347,7 +377,9 @@ void ChordPlayer::deliverAnnouncements()
 
     announcements.drain (send);
 
-    if (announcements.takeOverflow())
+    const bool lost = announcements.takeOverflow();
+
+    if (stateReadPending.exchange (false) || lost)
     {
         // Some were dropped: send what came before the loss, then have the listeners
         // read the present state, which is at least as new as the loss.

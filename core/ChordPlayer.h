@@ -22,6 +22,11 @@
 // thread, never on the audio thread. Announcements are delivered on the message thread;
 // those of a block's keys and notes are handed over once popDueEvent finds nothing more
 // due (and at once by silence and by a change of bank).
+//
+// The player delivers its announcements every 10 ms while anyone listens to them (an open
+// window does), and does no work on the message thread while no one does: what it
+// announces meanwhile is not kept, and a listener that comes is told to read the present
+// state (announcementsLost).
 class ChordPlayer : private juce::Timer
 {
 public:
@@ -87,16 +92,21 @@ public:
     void setUsageCounters (std::atomic<int32_t>* total, std::atomic<int32_t>* delta, std::atomic<bool>* dirtyFlag) noexcept;
 
     //==== message thread =================================================================
-    // Sends the announcements waiting from the audio thread; also runs on a timer.
+    // Sends the announcements waiting from the audio thread; also runs on a timer while
+    // anyone listens to the three broadcasters below.
     void deliverAnnouncements();
+
+    // Whether the timer that delivers the announcements runs.
+    bool isDeliveringOnTimer() const { return isTimerRunning(); }
 
     OrvelBroadcaster<uint8_t, bool> triggerKeyEvents;   // (key, pressed)
     OrvelBroadcaster<uint8_t, bool> outputNoteEvents;   // (note, on)
 
     // Sent when announcements were lost because the message thread fell too far behind
-    // (it can be blocked for seconds): listeners that follow the two above read the held
-    // keys and sounding notes again (isKeyDown, getSoundingCount). Everything announced
-    // before the loss has been sent by then.
+    // (it can be blocked for seconds), and at the first delivery after the player gained
+    // its first listener, as nothing announced while no one listened was kept: listeners
+    // that follow the two above read the held keys and sounding notes again (isKeyDown,
+    // getSoundingCount). Everything announced before the loss has been sent by then.
     OrvelBroadcaster<> announcementsLost;
 
     // -1 until a trigger key is pressed, then the last one pressed.
@@ -117,6 +127,9 @@ public:
 
 private:
     void timerCallback() override { deliverAnnouncements(); }
+
+    // One of the three broadcasters gained its first listener or lost its last one.
+    void listenedChanged (bool listened);
 
     void announce (AnnouncementQueue::Kind kind, uint8_t number, bool on) noexcept;
     void resetForNewBank() noexcept;
@@ -143,6 +156,11 @@ private:
     std::atomic<bool>* dirty = nullptr;
 
     AnnouncementQueue announcements;
+
+    //==== message thread =================================================================
+    juce::CriticalSection listenLock;
+    int listenedBroadcasters = 0;                // under listenLock
+    std::atomic<bool> stateReadPending { false };  // listeners must read the present state
 
     //==== bank hand-over =================================================================
     // The setting threads keep every bank they handed over until the audio thread has

@@ -29,11 +29,43 @@ public:
     // seldom sends does not keep a record of every window ever opened.
     std::shared_ptr<int> subscribe (Callback callback)
     {
-        auto token = std::make_shared<int> (0);
+        // The token tells the broadcaster when it goes. Its value says whether it was
+        // counted as a listener yet.
+        std::weak_ptr<State> weakState = state;
+        std::shared_ptr<int> token (new int (0), [weakState] (int* counted)
+        {
+            const bool wasCounted = *counted != 0;
+            delete counted;
+
+            if (auto s = weakState.lock(); s != nullptr && wasCounted)
+                s->listenerGone();
+        });
+
         const juce::ScopedLock sl (state->lock);
         state->dropDeadListeners();
         state->listeners.push_back ({ token, std::move (callback) });
+        *token = 1;
+
+        if (state->liveListeners++ == 0 && state->onListened)
+            state->onListened (true);
+
         return token;
+    }
+
+    // fn (true) runs when the broadcaster gains its first listener, fn (false) when the
+    // token of its last one goes; each on the thread that subscribes or lets the token
+    // go, under the broadcaster's lock. For the broadcaster's owner, which may have work
+    // to do only while someone listens.
+    void setListenedCallback (std::function<void (bool)> fn)
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->onListened = std::move (fn);
+    }
+
+    bool hasListeners() const
+    {
+        const juce::ScopedLock sl (state->lock);
+        return state->liveListeners > 0;
     }
 
     void send (Args... args) const
@@ -67,6 +99,16 @@ private:
         juce::CriticalSection lock;
         std::vector<Listener> listeners;
         int sending = 0;   // how many sends are walking the list (a listener may send again)
+        size_t liveListeners = 0;   // tokens not yet gone
+        std::function<void (bool)> onListened;
+
+        void listenerGone()
+        {
+            const juce::ScopedLock sl (lock);
+
+            if (--liveListeners == 0 && onListened)
+                onListened (false);
+        }
 
         // Not while a send walks the list: it holds positions in it.
         void dropDeadListeners()

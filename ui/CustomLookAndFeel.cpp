@@ -432,6 +432,20 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
                                                    const juce::Justification&, juce::GroupComponent& group)
 {
     // The title is never drawn.
+    const bool filled = group.getProperties()[groupTypeProperty()].toString() == "filledGroup";
+
+    // The outline and the rounded corners lie within 10 pixels of the edge; inside, a
+    // filled group is one colour throughout. An area repainted wholly inside (a label on
+    // the group changed) is filled as it is: the shapes, cut at its edge, would leave the
+    // edge's pixels a shade off what the whole group shows.
+    if (juce::Rectangle<int> (width, height).reduced (10).contains (g.getClipBounds()))
+    {
+        if (filled)
+            g.fillAll (backgroundColour);
+
+        return;
+    }
+
     const auto outline = group.isColourSpecified (juce::GroupComponent::outlineColourId)
                              ? group.findColour (juce::GroupComponent::outlineColourId)
                              : darkGrey;
@@ -439,7 +453,7 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
     g.setColour (outline);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 10.0f, 1.0f);
 
-    if (group.getProperties()[groupTypeProperty()].toString() == "filledGroup")
+    if (filled)
     {
         g.setColour (backgroundColour);
         g.fillRoundedRectangle (1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, 10.0f);

@@ -22,9 +22,10 @@ namespace
     }
 }
 
-CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardState& keyState, Orientation keyboardOrientation,
+CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardState& stateToShow, Orientation keyboardOrientation,
                                                           VornorvelAudioProcessor& p, bool input)
-    : juce::MidiKeyboardComponent (keyState, keyboardOrientation),
+    : juce::MidiKeyboardComponent (stateToShow, keyboardOrientation),
+      keyState (stateToShow),
       processor (p),
       isInput (input)
 {
@@ -64,11 +65,10 @@ void CustomMidiKeyboardComponent::keyAnnounced (uint8_t number, bool on)
     {
         // Read now: it may already name a later key than the one announced.
         const int last = processor.player.lastTrigger.load();
-        currentTriggerNote = last >= 0 ? std::optional<uint8_t> ((uint8_t) last) : std::nullopt;
+        setCurrentTriggerNote (last >= 0 ? std::optional<uint8_t> ((uint8_t) last) : std::nullopt);
     }
 
-    keyOn[number] = on;
-    repaint();
+    setKeyOn (number, on);
 }
 
 // Announcements were lost: take the keys held or the notes sounding from the player.
@@ -77,17 +77,46 @@ void CustomMidiKeyboardComponent::readPlayerState()
     auto& player = processor.player;
 
     for (int n = 0; n < 128; ++n)
-        keyOn[n] = isInput ? player.isKeyDown ((uint8_t) n) : player.getSoundingCount ((uint8_t) n) > 0;
+        setKeyOn (n, isInput ? player.isKeyDown ((uint8_t) n) : player.getSoundingCount ((uint8_t) n) > 0);
 
     if (isInput)
     {
         const int last = player.lastTrigger.load();
 
         if (last >= 0 && chordBank != nullptr && chordBank->chordForNote ((uint8_t) last) != nullptr)
-            currentTriggerNote = (uint8_t) last;
+            setCurrentTriggerNote ((uint8_t) last);
     }
+}
 
-    repaint();
+void CustomMidiKeyboardComponent::setKeyOn (int note, bool on)
+{
+    if (keyOn[note] != on)
+    {
+        keyOn[note] = on;
+        repaintKey (note);
+    }
+}
+
+void CustomMidiKeyboardComponent::setCurrentTriggerNote (std::optional<uint8_t> note)
+{
+    if (note == currentTriggerNote)
+        return;
+
+    if (currentTriggerNote.has_value())
+        repaintKey (*currentTriggerNote);
+
+    currentTriggerNote = note;
+
+    if (note.has_value())
+        repaintKey (*note);
+}
+
+// A key is drawn within its rectangle, over the keys beside it and under the black keys
+// on it, which are drawn again with it.
+void CustomMidiKeyboardComponent::repaintKey (int note)
+{
+    if (getRangeStart() <= note && note <= getRangeEnd())
+        repaint (keyAreas[(size_t) note].getSmallestIntegerContainer());
 }
 
 // The framework's keyboard lets go of the keys its mouse and computer keys hold when it
@@ -170,6 +199,56 @@ void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rect
     g.setColour (favourite ? favouriteMarker : lit);
     g.fillRect (juce::Rectangle<float> (area.getX() + 1.0f, area.getBottom() - strip + 1.0f,
                                         juce::jmax (area.getWidth() - 2.0f, 0.0f), juce::jmax (strip - 2.0f, 0.0f)));
+}
+
+// The framework's keyboard draws every key at each paint, looking its colours up by name
+// for each one; a key repainted alone would cost as much as the whole keyboard. This draws
+// the same keys in the same order, but only those in the area being painted: everything
+// a key shows lies within its rectangle.
+void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
+{
+    juce::KeyboardComponentBase& keyboard = *this;
+    keyboard.drawKeyboardBackground (g, getLocalBounds().toFloat());
+
+    const auto lineColour = findColour (keySeparatorLineColourId);
+    const auto labelColour = findColour (textLabelColourId);
+    const auto blackNoteColour = findColour (blackNoteColourId);
+    const auto channels = getMidiChannelsToDisplay();
+
+    // Each octave's white keys, then its black keys over them.
+    for (int octave = 0; octave < 128; octave += 12)
+    {
+        for (const bool black : { false, true })
+        {
+            for (int n = octave; n < juce::jmin (octave + 12, 128); ++n)
+            {
+                if (juce::MidiMessage::isMidiNoteBlack (n) != black || n < getRangeStart() || n > getRangeEnd())
+                    continue;
+
+                const auto area = keyAreas[(size_t) n];
+
+                if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+                    continue;
+
+                const bool isDown = keyState.isNoteOnForChannels (channels, n);
+
+                if (black)
+                    drawBlackNote (n, g, area, isDown, false, blackNoteColour);
+                else
+                    drawWhiteNote (n, g, area, isDown, false, lineColour, labelColour);
+            }
+        }
+    }
+}
+
+// Every change of the keys' geometry (size, range, key width, scrolling) lays the keyboard
+// out again.
+void CustomMidiKeyboardComponent::resized()
+{
+    juce::MidiKeyboardComponent::resized();
+
+    for (int n = 0; n < 128; ++n)
+        keyAreas[(size_t) n] = getRectangleForKey (n);
 }
 
 void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce::Rectangle<float> area,

@@ -4,6 +4,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
                                  VornorvelAudioProcessor& processor, bool isInput);
     ~CustomMidiKeyboardComponent() override;
 
+    void paint (juce::Graphics&) override;
+    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
@@ -46,11 +49,18 @@ public:
 private:
     void keyAnnounced (uint8_t number, bool on);
     void readPlayerState();
+
+    // Change what a key shows, repainting only the keys that change.
+    void setKeyOn (int note, bool on);
+    void setCurrentTriggerNote (std::optional<uint8_t> note);
+    void repaintKey (int note);
     void releaseKeysInUse();
     void drawKey (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown,
                   juce::Colour face, juce::Colour outline);
     void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
 
+    juce::MidiKeyboardState& keyState;
+    std::array<juce::Rectangle<float>, 128> keyAreas {};   // where each key is, as laid out last
     VornorvelAudioProcessor& processor;
     const bool isInput;
     std::shared_ptr<int> announcementsLostToken;

@@ -62,6 +62,9 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
 {
     auto& app = processor.app;
 
+    // It fills itself black: nothing behind it need be painted.
+    setOpaque (true);
+
     processor.inputKeyboardState.addListener (&keyboard2Listener);
 
     transposeLeftButton.onClick  = [this] { transposeLastChord (-1, false); };
@@ -427,10 +430,11 @@ void MainComponent::onChordBankChanged (std::shared_ptr<orvel::ChordBank> bank)
     inputKeyboard.setChordBank (bank);
     outputKeyboard.setChordBank (bank);
 
-    transposeLabel.setTextAndMeasure ({});
+    showTransposeText ({});
     modifyArea.setError (false, {});
     bankNameLabel.setText (bank != nullptr ? bank->name : juce::String(), juce::dontSendNotification);
 
+    // Rare: the whole page is repainted, the modify area's error line that goes included.
     selectedChord = nullptr;
     selectedBank.reset();
     repaint();
@@ -455,8 +459,6 @@ void MainComponent::onInputNote (uint8_t key, bool down)
     {
         chordNameLabel.setText ({}, juce::dontSendNotification);
     }
-
-    repaint();
 }
 
 void MainComponent::readPlayerState()
@@ -479,17 +481,36 @@ void MainComponent::updateTransposeLabel (const Chord& chord)
     if (transpose != 0)
         text << " (" << (transpose > 0 ? "+" : "") << transpose << ")";
 
-    transposeLabel.setTextAndMeasure (text);
-    transposeLabel.repaint();
+    showTransposeText (text);
+}
+
+void MainComponent::showTransposeText (const juce::String& text)
+{
+    // The label repaints itself when its text changes; its bounds do not follow it.
+    if (text != transposeLabel.getText())
+        transposeLabel.setTextAndMeasure (text);
 }
 
 void MainComponent::updateFavoriteButton (const Chord& chord)
 {
     const bool favourite = chord.favorited;
-    favoriteButton.getProperties().set (activeProperty(), favourite);
-    favoriteButton.setTextAndMeasure (favourite ? TRANS ("Unfavorite chord") : TRANS ("Favorite chord"));
-    repaint();
-    resized();
+    const bool lookChanged = favoriteButton.getProperties().set (activeProperty(), favourite);
+
+    // The button repaints itself when its text changes; its width follows the text.
+    const auto text = favourite ? TRANS ("Unfavorite chord") : TRANS ("Favorite chord");
+
+    if (text != favoriteButton.getButtonText())
+    {
+        const auto widthBefore = favoriteButton.textWidth;
+        favoriteButton.setTextAndMeasure (text);
+
+        if (favoriteButton.textWidth != widthBefore)
+            placeFavoriteButton();
+    }
+    else if (lookChanged)
+    {
+        favoriteButton.repaint();
+    }
 }
 
 //==============================================================================
@@ -542,6 +563,13 @@ void MainComponent::toggleFavorite()
 void MainComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff000000));
+}
+
+// Its width follows its text: placed again when the text changes.
+void MainComponent::placeFavoriteButton()
+{
+    const auto w = favoriteButton.textWidth + 51;
+    favoriteButton.setBounds (getWidth() / 2 - w / 2, 492, w, 33);
 }
 
 void MainComponent::resized()
@@ -620,7 +648,7 @@ void MainComponent::resized()
     inputKeyboard.setBounds (35, 414, W - 70, 60);
 
     // Below the keyboards.
-    favoriteButton.setBounds (W / 2 - (favoriteButton.textWidth + 51) / 2, 492, favoriteButton.textWidth + 51, 33);
+    placeFavoriteButton();
     modifyArea.setBounds (25, 533, W - 50, 117);
     startSessionStrip.setBounds (0, 658, W, 40);
 

@@ -131,6 +131,10 @@ private:
     // Announcements of the player were lost: show what is held now.
     void readPlayerState();
 
+    // The transposition row's text; repainted only when it changes.
+    void showTransposeText (const juce::String& text);
+    void placeFavoriteButton();
+
     std::shared_ptr<orvel::ChordBank> selectedBank;
 
     std::shared_ptr<int> bankToken, updateToken, languageToken, needMoreCreditsToken, triggerToken, lostToken;

@@ -6,6 +6,7 @@
 #include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/KeysLit.h"
 #include "ui/support/LibrarySettings.h"
 #include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
@@ -139,17 +140,6 @@ namespace
             processor.selectHistoryBank (0);
         }
     };
-
-    juce::StringArray keysOn (const CustomMidiKeyboardComponent& keyboard)
-    {
-        juce::StringArray keys;
-
-        for (int n = 0; n < 128; ++n)
-            if (keyboard.keyOn[n])
-                keys.add (juce::String (n));
-
-        return keys;
-    }
 
     const juce::StringArray none;
 }

@@ -2,8 +2,13 @@
 #include "core/ChordBank.h"
 #include "core/ChordPlayer.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -15,6 +20,24 @@ namespace
         std::vector<int> numbers;
         queue.drain ([&numbers] (const AnnouncementQueue::Announcement& a) { numbers.push_back (a.number); });
         return numbers;
+    }
+
+    // One audio block as the processor runs it: the keys from `from` up to `to` pressed or
+    // let go, then every event that is due taken out.
+    void block (ChordPlayer& player, bool press, int from, int to)
+    {
+        player.takePendingBank();
+        player.ageQueue (10);
+
+        for (int key = from; key < to; ++key)
+        {
+            if (press)
+                player.noteOn ((uint8_t) key);
+            else
+                player.noteOff ((uint8_t) key);
+        }
+
+        while (player.popDueEvent()) {}
     }
 }
 
@@ -80,30 +103,14 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
         }
     });
 
-    const auto block = [&player] (bool press, int from, int to)
-    {
-        player.takePendingBank();
-        player.ageQueue (10);
-
-        for (int key = from; key < to; ++key)
-        {
-            if (press)
-                player.noteOn ((uint8_t) key);
-            else
-                player.noteOff ((uint8_t) key);
-        }
-
-        while (player.popDueEvent()) {}
-    };
-
     // No delivery while the keys are played over and over; then some stay down.
     for (int round = 0; round < 20; ++round)
     {
-        block (true, 40, 104);
-        block (false, 40, 104);
+        block (player, true, 40, 104);
+        block (player, false, 40, 104);
     }
 
-    block (true, 50, 58);
+    block (player, true, 50, 58);
     player.deliverAnnouncements();
 
     EXPECT_EQ (losses, 1);
@@ -125,10 +132,110 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
     EXPECT_GT (wrong, 0);
 
     // Once the message thread keeps up again, nothing more is lost.
-    block (false, 50, 58);
+    block (player, false, 50, 58);
     player.deliverAnnouncements();
     EXPECT_EQ (losses, 1);
 
     for (int n = 0; n < 128; ++n)
         EXPECT_FALSE (keyLit[n] || noteLit[n]) << n;
+}
+
+//==============================================================================
+TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
+{
+    ChordPlayer player;
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // Any one of the three broadcasters listened to keeps the timer going.
+    const std::vector<std::function<std::shared_ptr<int>()>> listenTo {
+        [&] { return player.triggerKeyEvents.subscribe ([] (uint8_t, bool) {}); },
+        [&] { return player.outputNoteEvents.subscribe ([] (uint8_t, bool) {}); },
+        [&] { return player.announcementsLost.subscribe ([] {}); },
+    };
+
+    for (size_t i = 0; i < listenTo.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        auto token = listenTo[i]();
+        EXPECT_TRUE (player.isDeliveringOnTimer());
+        token.reset();
+        EXPECT_FALSE (player.isDeliveringOnTimer());
+    }
+
+    // It stops when the last listener of all goes, not before.
+    std::vector<std::shared_ptr<int>> tokens;
+
+    for (const auto& listen : listenTo)
+        tokens.push_back (listen());
+
+    tokens.push_back (listenTo[0]());
+    auto copy = tokens.back();
+
+    while (! tokens.empty())
+    {
+        EXPECT_TRUE (player.isDeliveringOnTimer()) << tokens.size() << " listeners left";
+        tokens.erase (tokens.begin());
+    }
+
+    EXPECT_TRUE (player.isDeliveringOnTimer());   // a copy of a token still listens
+    copy.reset();
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // While it runs, it delivers.
+    auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
+    player.setChordBank (bank);
+    player.takePendingBank();
+    std::vector<int> heard;
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool) { heard.push_back (k); });
+    player.noteOn (40);
+    while (player.popDueEvent()) {}
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! heard.empty(); }));
+    EXPECT_EQ (heard, std::vector<int> { 40 });
+}
+
+TEST (ChordPlayerAnnouncements, WhatNoOneListenedToIsDroppedAndTheFirstListenerIsToldToReadThePlayer)
+{
+    auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
+    Chord chord;
+    chord.name = "c";
+
+    for (const int note : { 60, 64, 67 })
+        chord.addNote ((int8_t) note);
+
+    bank->addChord (chord, 48);
+
+    ChordPlayer player;
+    player.setStrumDirection (1);   // lowest note first
+    player.setChordBank (bank);
+
+    // Played over and over with no one listening, far beyond the room for announcements;
+    // then key 50 stays down.
+    for (int i = 0; i < 3000; ++i)
+    {
+        block (player, true, 48, 49);
+        block (player, false, 48, 49);
+    }
+
+    block (player, true, 50, 51);
+
+    std::vector<std::pair<int, bool>> heard;
+    int losses = 0;
+    auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool on) { heard.emplace_back (k, on); });
+    auto notes = player.outputNoteEvents.subscribe ([&] (uint8_t n, bool on) { heard.emplace_back (1000 + n, on); });
+    auto lost = player.announcementsLost.subscribe ([&] { ++losses; });
+
+    // What is played once someone listens arrives; nothing older does. The listeners
+    // are told once to read the held keys and sounding notes, which are there.
+    block (player, true, 48, 49);
+    player.deliverAnnouncements();
+    EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, true }, { 1060, true }, { 1064, true }, { 1067, true } }));
+    EXPECT_EQ (losses, 1);
+    EXPECT_TRUE (player.isKeyDown (50) && player.isKeyDown (48));
+    EXPECT_EQ (player.getSoundingCount (50), 1);
+
+    heard.clear();
+    block (player, false, 48, 49);
+    player.deliverAnnouncements();
+    EXPECT_EQ (heard, (std::vector<std::pair<int, bool>> { { 48, false }, { 1060, false }, { 1064, false }, { 1067, false } }));
+    EXPECT_EQ (losses, 1);
 }

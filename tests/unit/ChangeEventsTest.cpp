@@ -178,6 +178,39 @@ TEST (OrvelBroadcaster, ADeliveryArrivingAfterTheBroadcasterIsGoneDoesNothing)
     EXPECT_EQ (calls, 0);
 }
 
+TEST (OrvelBroadcaster, TellsItsOwnerWhenItsFirstListenerComesAndItsLastGoes)
+{
+    auto broadcaster = std::make_unique<OrvelBroadcaster<int>>();
+    std::vector<bool> told;
+    broadcaster->setListenedCallback ([&] (bool listened) { told.push_back (listened); });
+
+    auto first = broadcaster->subscribe ([] (int) {});
+    auto second = broadcaster->subscribe ([] (int) {});
+    EXPECT_EQ (told, std::vector<bool> { true });
+    EXPECT_TRUE (broadcaster->hasListeners());
+
+    first.reset();
+    auto copy = second;
+    second.reset();
+    EXPECT_EQ (told, std::vector<bool> { true });   // the copy still listens
+
+    copy.reset();
+    EXPECT_EQ (told, (std::vector<bool> { true, false }));
+    EXPECT_FALSE (broadcaster->hasListeners());
+
+    // A listener that lets its own token go while it is called.
+    std::shared_ptr<int> once;
+    once = broadcaster->subscribe ([&] (int) { once.reset(); });
+    broadcaster->send (1);
+    EXPECT_EQ (told, (std::vector<bool> { true, false, true, false }));
+
+    // A token that outlives its broadcaster tells nobody.
+    auto last = broadcaster->subscribe ([] (int) {});
+    broadcaster.reset();
+    last.reset();
+    EXPECT_EQ (told, (std::vector<bool> { true, false, true, false, true }));
+}
+
 //==============================================================================
 TEST (OrvelChangeEvent, ADeletedHandleLeavesNoCallbackBehind)
 {

@@ -1,0 +1,237 @@
+#include "core/PluginProcessor.h"
+#include "ui/MainComponent.h"
+#include "support/TestEnvironment.h"
+#include "ui/support/EditorSettings.h"
+#include "ui/support/Layout.h"
+#include "ui/support/LibrarySettings.h"
+#include "ui/support/ProcessorDriver.h"
+#include "ui/support/RepaintWatcher.h"
+#include "ui/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <vector>
+
+using namespace testing_support;
+
+namespace
+{
+    // The plug-in's window on the main page, shown on the display, playing the history's
+    // first bank: C (60 64 67) on key 60, Dm (62 65 69, favourite) on 62, Am (57 60 64)
+    // on 64; strummed 20 ms upwards. (Only a component on the display has what moves
+    // or resizes repainted.)
+    struct SignedInWithHistory
+    {
+        SignedInWithHistory() { useSettings (signedInWithHistory()); }
+    };
+
+    struct PlayingWindow : SignedInWithHistory
+    {
+        PlayingWindow()
+        {
+            window.processor->selectHistoryBank (0);
+            const auto bank = window.processor->getCurrentBank();
+            pumpUntil ([&] { return page.inputKeyboard.chordBank == bank; });
+            host.block();
+
+            // The knobs write their start values back shortly after the page is built.
+            pumpMessages (50);
+        }
+
+        // A key struck or let go, and the notes of its strum played out.
+        void strike (int key) { host.press (key); host.playOut(); }
+        void lift (int key)   { host.release (key); host.playOut(); }
+
+        PluginWindow window;
+        TestWindow display { window, 830, 733 };
+        MainComponent& page = window.editor->mainPage;
+        ProcessorDriver host { *window.processor };
+    };
+
+    juce::Rectangle<int> keyArea (const CustomMidiKeyboardComponent& keyboard, int note)
+    {
+        return keyboard.getRectangleForKey (note).getSmallestIntegerContainer();
+    }
+
+    // Each area once, in a fixed order.
+    std::vector<juce::Rectangle<int>> distinct (std::vector<juce::Rectangle<int>> areas)
+    {
+        const auto before = [] (juce::Rectangle<int> a, juce::Rectangle<int> b)
+        {
+            return std::make_tuple (a.getX(), a.getY(), a.getWidth(), a.getHeight())
+                 < std::make_tuple (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+        };
+
+        std::sort (areas.begin(), areas.end(), before);
+        areas.erase (std::unique (areas.begin(), areas.end()), areas.end());
+        return areas;
+    }
+
+    std::vector<juce::Rectangle<int>> keyAreas (const CustomMidiKeyboardComponent& keyboard, std::initializer_list<int> notes)
+    {
+        std::vector<juce::Rectangle<int>> areas;
+
+        for (const auto note : notes)
+            areas.push_back (keyArea (keyboard, note));
+
+        return distinct (areas);
+    }
+
+    juce::String describe (const std::vector<juce::Rectangle<int>>& areas)
+    {
+        juce::StringArray out;
+
+        for (const auto& a : areas)
+            out.add (testing_support::describe (a));
+
+        return out.joinIntoString (" ");
+    }
+}
+
+//==============================================================================
+TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
+{
+    PlayingWindow w;
+    auto& page = w.page;
+    auto& in = page.inputKeyboard;
+    auto& out = page.outputKeyboard;
+    RepaintWatcher input (in), output (out);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> play;
+        std::vector<juce::Rectangle<int>> inputAreas, outputAreas;
+    };
+
+    const std::vector<Case> cases {
+        { "C struck: its trigger key, which becomes the chord played last, and its notes",
+          [&] { w.strike (60); },            keyAreas (in, { 60 }),      keyAreas (out, { 60, 64, 67 }) },
+        { "C let go",
+          [&] { w.lift (60); },              keyAreas (in, { 60 }),      keyAreas (out, { 60, 64, 67 }) },
+        { "Dm struck: the mark of the chord played last moves from C to it",
+          [&] { w.strike (62); },            keyAreas (in, { 60, 62 }),  keyAreas (out, { 62, 65, 69 }) },
+        { "a black key without a chord, played as itself",
+          [&] { w.strike (70); },            keyAreas (in, { 70 }),      keyAreas (out, { 70 }) },
+        { "a block in which nothing happens",
+          [&] { w.host.block(); },           {},                         {} },
+        { "the player read again with nothing changed",
+          [&] { w.window.processor->player.announcementsLost.send(); }, {}, {} },
+        { "both let go",
+          [&] { w.lift (70); w.lift (62); }, keyAreas (in, { 62, 70 }),  keyAreas (out, { 62, 65, 69, 70 }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.play();
+        EXPECT_EQ (describe (distinct (input.takeAreas())), describe (c.inputAreas));
+        EXPECT_EQ (describe (distinct (output.takeAreas())), describe (c.outputAreas));
+        EXPECT_TRUE (sameAsPaintedWhole (input));
+        EXPECT_TRUE (sameAsPaintedWhole (output));
+    }
+
+    // Scrolled, the keys lie elsewhere: a key repaints where it is now.
+    in.setLowestVisibleKey (30);
+    ASSERT_NE (keyArea (in, 64), keyArea (out, 64));
+    input.takeAreas();
+    w.strike (64);
+    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 62, 64 })));
+    EXPECT_TRUE (sameAsPaintedWhole (input));
+    w.lift (64);
+}
+
+TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)
+{
+    PlayingWindow w;
+    auto& page = w.page;
+    RepaintWatcher watcher (w.window);
+
+    const auto inWindow = [&] (const juce::Component& c, juce::Rectangle<int> area)
+    {
+        return w.window.getLocalArea (&c, area);
+    };
+
+    // What a step may repaint: the keys it plays on both keyboards, the chord's name,
+    // its transposition, and the favourite button where it is before and after.
+    const auto mayRepaint = [&] (const std::vector<int>& notes, juce::Rectangle<int> buttonBefore)
+    {
+        std::vector<juce::Rectangle<int>> areas { buttonBefore };
+
+        for (const auto note : notes)
+            for (const auto* keyboard : { &page.inputKeyboard, &page.outputKeyboard })
+                areas.push_back (inWindow (*keyboard, keyArea (*keyboard, note)));
+
+        areas.push_back (inWindow (page.chordNameLabel, page.chordNameLabel.getLocalBounds()));
+        areas.push_back (inWindow (page, page.transposeLabel.getBounds()));
+        areas.push_back (inWindow (page, page.favoriteButton.getBounds()));
+        return areas;
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> play;
+        std::vector<int> notes;
+    };
+
+    const std::vector<Step> steps {
+        { "C struck",                     [&] { w.strike (60); },                 { 60, 64, 67 } },
+        { "C let go",                     [&] { w.lift (60); },                   { 60, 64, 67 } },
+        { "Dm, a favourite, struck",      [&] { w.strike (62); },                 { 60, 62, 65, 69 } },
+        { "Dm let go",                    [&] { w.lift (62); },                   { 62, 65, 69 } },
+        { "a key without a chord",        [&] { w.strike (70); w.lift (70); },    { 70 } },
+        { "Am struck and let go",         [&] { w.strike (64); w.lift (64); },    { 57, 60, 62, 64 } },
+        { "Am and C held together",       [&] { w.strike (64); w.strike (60); },  { 57, 60, 64, 67 } },
+        { "both let go",                  [&] { w.lift (64); w.lift (60); },      { 57, 60, 64, 67 } },
+    };
+
+    int64_t pixels = 0;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const auto buttonBefore = inWindow (page, page.favoriteButton.getBounds());
+        step.play();
+
+        const auto allowed = mayRepaint (step.notes, buttonBefore);
+        juce::StringArray outside;
+
+        for (const auto& area : watcher.takeAreas())
+        {
+            pixels += area.getWidth() * area.getHeight();
+
+            if (std::none_of (allowed.begin(), allowed.end(), [&] (juce::Rectangle<int> a) { return a.contains (area); }))
+                outside.add (testing_support::describe (area));
+        }
+
+        EXPECT_TRUE (outside.isEmpty()) << "repainted beyond what changed: " << outside.joinIntoString (" ");
+        EXPECT_TRUE (sameAsPaintedWhole (watcher));
+    }
+
+    EXPECT_GT (pixels, 0);
+
+    // Another bank, a chord transposed, the favourite mark set by the button: the
+    // window shows each change whole.
+    w.window.processor->selectHistoryBank (3);
+    ASSERT_TRUE (pumpUntil ([&] { return page.inputKeyboard.chordBank == w.window.processor->getCurrentBank(); }));
+    EXPECT_TRUE (sameAsPaintedWhole (watcher));
+
+    w.host.block();
+    w.strike (60);
+    page.transposeRightButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (page.transposeLabel.getText(), "Chord 1 (+1)");
+    EXPECT_TRUE (sameAsPaintedWhole (watcher));
+
+    page.favoriteButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (page.favoriteButton.getButtonText(), "Unfavorite chord");
+    EXPECT_TRUE (sameAsPaintedWhole (watcher));
+
+    w.lift (60);
+    EXPECT_TRUE (sameAsPaintedWhole (watcher));
+}

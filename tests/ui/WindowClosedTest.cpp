@@ -1,0 +1,107 @@
+#include "core/PluginProcessor.h"
+#include "ui/MainComponent.h"
+#include "ui/VornorvelAudioProcessorEditor.h"
+#include "support/TestEnvironment.h"
+#include "ui/support/EditorSettings.h"
+#include "ui/support/KeysLit.h"
+#include "ui/support/LibrarySettings.h"
+#include "ui/support/ProcessorDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace
+{
+    juce::StringArray soundingNotes (const ChordPlayer& player)
+    {
+        juce::StringArray notes;
+
+        for (int n = 0; n < 128; ++n)
+            if (player.getSoundingCount ((uint8_t) n) > 0)
+                notes.add (juce::String (n));
+
+        return notes;
+    }
+
+    std::unique_ptr<VornorvelAudioProcessorEditor> openWindow (VornorvelAudioProcessor& processor)
+    {
+        return std::unique_ptr<VornorvelAudioProcessorEditor> (static_cast<VornorvelAudioProcessorEditor*> (processor.createEditor()));
+    }
+}
+
+//==============================================================================
+// Played for a long time with no window open, the player keeps no announcements for
+// it and does no work on the message thread; a window that opens then shows what is
+// held and sounding now. The history's first bank: C (60 64 67) on key 60, Dm (62 65
+// 69) on 62, Am (57 60 64) on 64.
+TEST (WindowClosed, APlayerWithoutAWindowDeliversNothingAndAWindowThatOpensShowsWhatIsHeldNow)
+{
+    useSettings (signedInWithHistory());
+    VornorvelAudioProcessor processor;
+    auto& player = processor.player;
+    player.strumDelayMs = 0;
+    processor.selectHistoryBank (0);
+    ProcessorDriver host (processor);
+    host.block();
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // Chord after chord, far more announcements than the player would keep; the chords
+    // play as ever.
+    for (int i = 0; i < 3000; ++i)
+    {
+        ASSERT_EQ (host.block ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }).size(), 3);
+        ASSERT_EQ (host.block ({ juce::MidiMessage::noteOff (1, 60) }).size(), 3);
+    }
+
+    EXPECT_EQ (host.block ({ juce::MidiMessage::noteOn (1, 62, (uint8_t) 100), juce::MidiMessage::noteOn (1, 64, (uint8_t) 100) }),
+               (juce::StringArray { "on 62 v90 ch1 @0", "on 65 v90 ch1 @0", "on 69 v90 ch1 @0",
+                                    "on 57 v90 ch1 @0", "on 60 v90 ch1 @0", "on 64 v90 ch1 @0" }));
+    pumpMessages (50);
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    {
+        auto editor = openWindow (processor);
+        auto& page = editor->mainPage;
+        EXPECT_TRUE (player.isDeliveringOnTimer());
+
+        ASSERT_TRUE (pumpUntil ([&] { return keysOn (page.inputKeyboard).size() == 2; }));
+        pumpMessages (30);
+        EXPECT_EQ (keysOn (page.inputKeyboard), (juce::StringArray { "62", "64" }));
+        EXPECT_EQ (keysOn (page.outputKeyboard), (juce::StringArray { "57", "60", "62", "64", "65", "69" }));
+        EXPECT_EQ (keysOn (page.outputKeyboard), soundingNotes (player));
+        EXPECT_EQ (page.inputKeyboard.currentTriggerNote, std::optional<uint8_t> (64));
+        EXPECT_EQ (page.chordNameLabel.getText(), "Chord 3");
+        EXPECT_EQ (page.transposeLabel.getText(), "Chord 3");
+
+        // Once the window is open, what is played shows as it happens.
+        host.release (62);
+        EXPECT_EQ (keysOn (page.inputKeyboard), juce::StringArray { "64" });
+        EXPECT_EQ (page.chordNameLabel.getText(), "");
+    }
+
+    // The window closed, nothing is delivered any more. Meanwhile Am goes up and C is
+    // struck (strummed again: the window's knobs wrote the stored 20 ms back): the
+    // window opened again shows C.
+    EXPECT_FALSE (player.isDeliveringOnTimer());
+    host.block ({ juce::MidiMessage::noteOff (1, 64), juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) });
+
+    for (int i = 0; i < 5; ++i)
+        host.block();
+
+    pumpMessages (30);
+
+    auto editor = openWindow (processor);
+    auto& page = editor->mainPage;
+    ASSERT_TRUE (pumpUntil ([&] { return page.inputKeyboard.keyOn[60]; }));
+    pumpMessages (30);
+    EXPECT_EQ (keysOn (page.inputKeyboard), juce::StringArray { "60" });
+    EXPECT_EQ (keysOn (page.outputKeyboard), (juce::StringArray { "60", "64", "67" }));
+    EXPECT_EQ (page.inputKeyboard.currentTriggerNote, std::optional<uint8_t> (60));
+    EXPECT_EQ (page.chordNameLabel.getText(), "Chord 1");
+
+    host.release (60);
+    EXPECT_TRUE (host.receiver.isSilent());
+}
