@@ -8,9 +8,9 @@
 // summed over the rectangles its peer receives. Needs a display (run it under xvfb-run);
 // runs with a home folder of its own, signed in, with one bank selected.
 
-#include "core/OrvelApp.h"
-#include "core/Platform.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/platform/Platform.h"
+#include "core/audio/PluginProcessor.h"
 #include "ui/VornorvelAudioProcessorEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

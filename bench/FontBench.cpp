@@ -3,9 +3,9 @@
 // drawn as a label draws its text. Also counts the texts shaped while the same labels are
 // drawn over and over (there should be none).
 
-#include "ui/EmbeddedFontData.h"
-#include "ui/EmbeddedTypeface.h"
-#include "ui/ShapingTypeface.h"
+#include "ui/text/EmbeddedFontData.h"
+#include "ui/text/EmbeddedTypeface.h"
+#include "ui/text/ShapingTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 // Measures the chord player block by block, driven as the audio processor drives it,
 // and counts the heap allocations made on the audio-thread paths.
 
-#include "core/ChordBank.h"
-#include "core/ChordPlayer.h"
+#include "core/model/ChordBank.h"
+#include "core/audio/ChordPlayer.h"
 #include "support/AllocationCounter.h"
 
 #include <algorithm>

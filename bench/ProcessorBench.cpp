@@ -1,8 +1,8 @@
 // Measures whole processBlock calls of the audio processor, as a host makes them, and
 // counts the heap allocations made inside them. Runs with a home folder of its own.
 
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,9 +6,9 @@
 // 2,000 characters in every entry, 100 saved banks and all seven chord packs of 24 lists
 // of 16 chords.
 
-#include "core/ChordJson.h"
-#include "core/OrvelApp.h"
-#include "core/UntrustedJson.h"
+#include "core/model/ChordJson.h"
+#include "core/app/OrvelApp.h"
+#include "core/json/UntrustedJson.h"
 
 #include <chrono>
 #include <cstdio>

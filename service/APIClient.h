@@ -3,10 +3,10 @@
 #include "LoginResponse.h"
 #include "RequestFrame.h"
 #include "TelemetryResponse.h"
-#include "core/ChordBankResponse.h"
-#include "core/ChordPack.h"
-#include "core/SharedText.h"
-#include "core/TelemetryRequest.h"
+#include "core/model/ChordBankResponse.h"
+#include "core/model/ChordPack.h"
+#include "core/app/SharedText.h"
+#include "core/model/TelemetryRequest.h"
 
 #include <atomic>
 #include <functional>

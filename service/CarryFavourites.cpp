@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 // The favourite chords of a modified bank follow it into the bank its modification
 // yields, on the keys they had.

@@ -1,7 +1,7 @@
 #include "APIClient.h"
 #include "RequestFrame.h"
-#include "core/UntrustedJson.h"
-#include "core/VarConversion.h"
+#include "core/json/UntrustedJson.h"
+#include "core/json/VarConversion.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 #include "APIClientWorkers.h"
 
 #include <juce_events/juce_events.h>
-#include "core/ChordJson.h"
-#include "core/UntrustedJson.h"
+#include "core/model/ChordJson.h"
+#include "core/json/UntrustedJson.h"
 
 // The pack list: GET "/packs" (or "/packs?id-only=1") on a worker thread; the callback gets
 // the packs, or an empty value when the request failed in any way.

@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 // The pack sync: ask the service for the ids of the account's packs, and download the
 // packs in full only when it lists one that is not stored yet. One sync at a time.

@@ -2,7 +2,7 @@
 
 #include "APIClient.h"
 #include "RequestWorker.h"
-#include "core/UntrustedJson.h"
+#include "core/json/UntrustedJson.h"
 
 namespace
 {

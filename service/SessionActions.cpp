@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 // The session actions the pages call on the message thread: sign-in, generate, modify.
 

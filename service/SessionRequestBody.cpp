@@ -1,6 +1,6 @@
 #include "APIClient.h"
 #include "SessionRequestBody.h"
-#include "core/ChordJson.h"
+#include "core/model/ChordJson.h"
 
 juce::var makeSessionRequestObject (const std::shared_ptr<orvel::ChordBank>& seed, const juce::String& prompt)
 {

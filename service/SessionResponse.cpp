@@ -1,6 +1,6 @@
 #include "APIClient.h"
-#include "core/UntrustedJson.h"
-#include "core/VarConversion.h"
+#include "core/json/UntrustedJson.h"
+#include "core/json/VarConversion.h"
 
 ChordBankResponse parseSessionResponse (const juce::String& replyText, const juce::String& name, uint8_t baseNote)
 {

@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 // Applies the result of a generate or modify request to the application state and tells
 // the pages, on the message thread.

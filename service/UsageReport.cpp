@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 // The usage report, sent once per process, and the update check on its reply.
 

@@ -2,9 +2,9 @@
 #include "APIClientWorkers.h"
 
 #include <juce_events/juce_events.h>
-#include "core/ChordJson.h"
-#include "core/UntrustedJson.h"
-#include "core/VarConversion.h"
+#include "core/model/ChordJson.h"
+#include "core/json/UntrustedJson.h"
+#include "core/json/VarConversion.h"
 
 // The usage report: POST "/telemetry" on a worker thread; the callback runs only when the
 // service answered with status 200.

@@ -1,5 +1,5 @@
-#include "core/OrvelApp.h"
-#include "core/VarConversion.h"
+#include "core/app/OrvelApp.h"
+#include "core/json/VarConversion.h"
 
 bool isNewerVersion (const juce::String& current, const juce::String& candidate)
 {

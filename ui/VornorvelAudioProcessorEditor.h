@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MainComponent.h"
-#include "OnlineUnlockForm.h"
-#include "PromptBuilder.h"
-#include "RepaintsWithoutVBlank.h"
-#include "WindowFocusMemory.h"
-#include "core/Route.h"
+#include "ui/pages/MainComponent.h"
+#include "ui/pages/OnlineUnlockForm.h"
+#include "ui/pages/PromptBuilder.h"
+#include "ui/window/RepaintsWithoutVBlank.h"
+#include "ui/window/WindowFocusMemory.h"
+#include "core/app/Route.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChordBankResponse.h"
-#include "ChordPack.h"
-#include "OrvelBroadcaster.h"
-#include "OrvelChangeEvent.h"
+#include "core/model/ChordBankResponse.h"
+#include "core/model/ChordPack.h"
+#include "core/events/OrvelBroadcaster.h"
+#include "core/events/OrvelChangeEvent.h"
 #include "Route.h"
 #include "SharedText.h"
 #include "service/APIClient.h"

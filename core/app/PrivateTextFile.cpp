@@ -1,5 +1,5 @@
 #include "PrivateTextFile.h"
-#include "Platform.h"
+#include "core/platform/Platform.h"
 
 bool replaceWithPrivateText (const juce::File& target, const juce::String& text)
 {

@@ -1,9 +1,9 @@
-#include "ChordJson.h"
+#include "core/model/ChordJson.h"
 #include "OrvelApp.h"
-#include "Platform.h"
+#include "core/platform/Platform.h"
 #include "PrivateTextFile.h"
-#include "UntrustedJson.h"
-#include "VarConversion.h"
+#include "core/json/UntrustedJson.h"
+#include "core/json/VarConversion.h"
 
 // The settings file: one JSON object of 17 keys, read once per process and rewritten
 // whole by every save.

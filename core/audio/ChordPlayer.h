@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AnnouncementQueue.h"
-#include "ChordBank.h"
+#include "core/model/ChordBank.h"
 #include "NoteEvent.h"
 #include "NoteEventQueue.h"
-#include "OrvelBroadcaster.h"
-#include "RelaxedAtomic.h"
+#include "core/events/OrvelBroadcaster.h"
+#include "core/model/RelaxedAtomic.h"
 
 #include <juce_events/juce_events.h>
 

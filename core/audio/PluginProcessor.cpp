@@ -1,8 +1,8 @@
 #include "PluginProcessor.h"
 #include "MidiAppend.h"
-#include "OrvelApp.h"
-#include "Platform.h"
-#include "StartupTask.h"
+#include "core/app/OrvelApp.h"
+#include "core/platform/Platform.h"
+#include "core/app/StartupTask.h"
 #include "ui/VornorvelAudioProcessorEditor.h"
 
 namespace

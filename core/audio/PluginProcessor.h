@@ -3,7 +3,7 @@
 #include "BlockClock.h"
 #include "ChordPlayer.h"
 #include "HostMidiOutput.h"
-#include "OrvelBroadcaster.h"
+#include "core/events/OrvelBroadcaster.h"
 #include "ThruNotes.h"
 #include "UiMidiQueue.h"
 

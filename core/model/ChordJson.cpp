@@ -1,5 +1,5 @@
 #include "ChordJson.h"
-#include "VarConversion.h"
+#include "core/json/VarConversion.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "HostEditorWindow.h"
 #include "PageChecks.h"
 #include "support/PicturesFolder.h"
-#include "core/Languages.h"
+#include "core/app/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
 #include "support/SessionReplies.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "FakeChordService.h"
 #include "TestEnvironment.h"
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 #include <memory>
 

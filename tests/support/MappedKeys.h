@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChordBank.h"
+#include "core/model/ChordBank.h"
 
 #include <utility>
 #include <vector>

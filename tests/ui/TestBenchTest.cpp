@@ -1,7 +1,7 @@
 // The bench's simulated input reaches components the way real input does.
-#include "ui/CustomLookAndFeel.h"
-#include "ui/WebPageLink.h"
-#include "ui/WebPages.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/widgets/WebPageLink.h"
+#include "ui/widgets/WebPages.h"
 #include "ui/support/Pixels.h"
 #include "ui/support/TestWindow.h"
 

@@ -1,6 +1,6 @@
 #include "CustomMidiKeyboardComponent.h"
-#include "WindowFocusMemory.h"
-#include "core/PluginProcessor.h"
+#include "ui/window/WindowFocusMemory.h"
+#include "core/audio/PluginProcessor.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChordBank.h"
+#include "core/model/ChordBank.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

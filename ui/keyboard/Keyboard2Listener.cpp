@@ -1,5 +1,5 @@
 #include "Keyboard2Listener.h"
-#include "core/PluginProcessor.h"
+#include "core/audio/PluginProcessor.h"
 
 namespace
 {

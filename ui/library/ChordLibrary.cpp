@@ -1,8 +1,8 @@
 #include "ChordLibrary.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "VornOrvelResources.h"
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 
 namespace orvel
 {

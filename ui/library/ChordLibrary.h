@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ButtonHandler.h"
+#include "ui/widgets/ButtonHandler.h"
 #include "ChordLibraryRow.h"
 #include "ChordPacksGrid.h"
 #include "CustomViewportContainer.h"
-#include "FooterComponent.h"
+#include "ui/widgets/FooterComponent.h"
 #include "ImageButton.h"
-#include "PopupComponent.h"
+#include "ui/popups/PopupComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 #include "ChordLibraryRow.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 
 namespace orvel
 {

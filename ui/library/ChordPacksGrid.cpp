@@ -1,7 +1,7 @@
 #include "ChordPacksGrid.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "VornOrvelResources.h"
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 namespace orvel
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImageButton.h"
-#include "OrvelDrawableButton.h"
+#include "ui/widgets/OrvelDrawableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

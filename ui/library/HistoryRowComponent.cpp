@@ -1,5 +1,5 @@
 #include "HistoryRowComponent.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "VornOrvelResources.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "ViewHistoryComponent.h"
-#include "CustomLookAndFeel.h"
-#include "PanelLook.h"
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/PanelLook.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "CustomViewportContainer.h"
 #include "HistoryRowComponent.h"
-#include "PopupComponent.h"
+#include "ui/popups/PopupComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 #include "CustomLookAndFeel.h"
-#include "EmbeddedTypeface.h"
+#include "ui/text/EmbeddedTypeface.h"
 
 #include "VornOrvelResources.h"
 

@@ -1,9 +1,9 @@
 #include "MainComponent.h"
-#include "CustomLookAndFeel.h"
-#include "WebPages.h"
-#include "core/Languages.h"
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/widgets/WebPages.h"
+#include "core/app/Languages.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 
 #include "VornOrvelResources.h"
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ButtonHandler.h"
-#include "CreditsComponent.h"
-#include "CustomMidiKeyboardComponent.h"
-#include "DirectionComponent.h"
-#include "FooterComponent.h"
-#include "Keyboard2Listener.h"
+#include "ui/widgets/ButtonHandler.h"
+#include "ui/widgets/CreditsComponent.h"
+#include "ui/keyboard/CustomMidiKeyboardComponent.h"
+#include "ui/widgets/DirectionComponent.h"
+#include "ui/widgets/FooterComponent.h"
+#include "ui/keyboard/Keyboard2Listener.h"
 #include "ModifyChordsComponent.h"
-#include "OrvelDrawableButton.h"
-#include "OrvelLabel.h"
-#include "OrvelTextButton.h"
-#include "OverlayComponent.h"
-#include "StartSessionComponent.h"
+#include "ui/widgets/OrvelDrawableButton.h"
+#include "ui/widgets/OrvelLabel.h"
+#include "ui/widgets/OrvelTextButton.h"
+#include "ui/popups/OverlayComponent.h"
+#include "ui/widgets/StartSessionComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

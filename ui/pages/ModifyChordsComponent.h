@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ButtonHandler.h"
+#include "ui/widgets/ButtonHandler.h"
 #include "ModifyInputContainer.h"
-#include "OrvelTextButton.h"
-#include "OverlayComponent.h"
-#include "ToastWindow.h"
-#include "core/OrvelChangeEvent.h"
+#include "ui/widgets/OrvelTextButton.h"
+#include "ui/popups/OverlayComponent.h"
+#include "ui/popups/ToastWindow.h"
+#include "core/events/OrvelChangeEvent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ButtonHandler.h"
-#include "OrvelTextButton.h"
+#include "ui/widgets/ButtonHandler.h"
+#include "ui/widgets/OrvelTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "OnlineUnlockForm.h"
-#include "CustomLookAndFeel.h"
-#include "WebPages.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/widgets/WebPages.h"
 
 #include "VornOrvelResources.h"
 

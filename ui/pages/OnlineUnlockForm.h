@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebPageLink.h"
+#include "ui/widgets/WebPageLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

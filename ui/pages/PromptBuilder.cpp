@@ -1,7 +1,7 @@
 #include "PromptBuilder.h"
-#include "CustomLookAndFeel.h"
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 
 #include "VornOrvelResources.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ButtonHandler.h"
-#include "CreditsComponent.h"
-#include "FooterComponent.h"
-#include "OrvelDrawableButton.h"
-#include "OverlayComponent.h"
+#include "ui/widgets/ButtonHandler.h"
+#include "ui/widgets/CreditsComponent.h"
+#include "ui/widgets/FooterComponent.h"
+#include "ui/widgets/OrvelDrawableButton.h"
+#include "ui/popups/OverlayComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

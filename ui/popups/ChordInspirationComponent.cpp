@@ -1,6 +1,6 @@
 #include "ChordInspirationComponent.h"
 #include "ExamplePopupParts.h"
-#include "PanelLook.h"
+#include "ui/look/PanelLook.h"
 
 namespace
 {

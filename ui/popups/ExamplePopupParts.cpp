@@ -1,5 +1,5 @@
 #include "ExamplePopupParts.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "PopupRows.h"
 
 namespace ExamplePopupParts

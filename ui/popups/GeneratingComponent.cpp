@@ -1,5 +1,5 @@
 #include "GeneratingComponent.h"
-#include "PanelLook.h"
+#include "ui/look/PanelLook.h"
 
 GeneratingComponent::GeneratingComponent()
 {

@@ -1,8 +1,8 @@
 #include "NeedMoreCreditsComponent.h"
-#include "CustomLookAndFeel.h"
-#include "PanelLook.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/PanelLook.h"
 #include "PopupRows.h"
-#include "WebPages.h"
+#include "ui/widgets/WebPages.h"
 
 namespace
 {

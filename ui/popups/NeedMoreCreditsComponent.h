@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PopupComponent.h"
-#include "WebPageLink.h"
+#include "ui/widgets/WebPageLink.h"
 
 // Shown when the service refuses a request for want of credits or of a verified
 // account: where to buy credits and two ways to earn them.

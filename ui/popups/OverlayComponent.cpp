@@ -1,13 +1,13 @@
 #include "OverlayComponent.h"
 #include "ChordInspirationComponent.h"
-#include "ChordLibrary.h"
-#include "CustomLookAndFeel.h"
+#include "ui/library/ChordLibrary.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "GeneratingComponent.h"
 #include "NeedMoreCreditsComponent.h"
 #include "NewChordInspirationComponent.h"
 #include "UpdateAvailableComponent.h"
-#include "ViewHistoryComponent.h"
-#include "WindowFocusMemory.h"
+#include "ui/library/ViewHistoryComponent.h"
+#include "ui/window/WindowFocusMemory.h"
 
 #include <utility>
 

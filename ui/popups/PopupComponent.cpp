@@ -1,5 +1,5 @@
 #include "PopupComponent.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 
 void PopupComponent::setOnClose (std::function<void()> callback)
 {

@@ -1,5 +1,5 @@
 #include "ToastWindow.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 
 ToastWindow::ToastWindow()
     : closeToastButton (TRANS ("Close"), juce::DrawableButton::ImageFitted)

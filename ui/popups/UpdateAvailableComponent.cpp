@@ -1,9 +1,9 @@
 #include "UpdateAvailableComponent.h"
-#include "CustomLookAndFeel.h"
-#include "PanelLook.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/PanelLook.h"
 #include "PopupRows.h"
-#include "WebPages.h"
-#include "core/OrvelApp.h"
+#include "ui/widgets/WebPages.h"
+#include "core/app/OrvelApp.h"
 
 namespace
 {

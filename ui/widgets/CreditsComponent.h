@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvelLabel.h"
-#include "core/OrvelChangeEvent.h"
+#include "core/events/OrvelChangeEvent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 #include "OrvelLabel.h"
-#include "CustomLookAndFeel.h"
+#include "ui/look/CustomLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "StartSessionComponent.h"
-#include "CustomLookAndFeel.h"
-#include "core/OrvelApp.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "core/app/OrvelApp.h"
 
 StartSessionComponent::StartSessionComponent()
 {

@@ -1,5 +1,5 @@
-#include "ui/CustomLookAndFeel.h"
-#include "ui/EmbeddedTypeface.h"
+#include "ui/look/CustomLookAndFeel.h"
+#include "ui/text/EmbeddedTypeface.h"
 #include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"

@@ -1,5 +1,5 @@
-#include "core/PluginProcessor.h"
-#include "ui/MainComponent.h"
+#include "core/audio/PluginProcessor.h"
+#include "ui/pages/MainComponent.h"
 #include "support/TestEnvironment.h"
 #include "ui/support/EditorSettings.h"
 #include "ui/support/Layout.h"

@@ -1,5 +1,5 @@
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 #include "ui/VornorvelAudioProcessorEditor.h"
 #include "support/SessionReplies.h"
 #include "support/SettingsFixture.h"

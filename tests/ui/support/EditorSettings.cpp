@@ -1,6 +1,6 @@
 #include "EditorSettings.h"
 #include "LibrarySettings.h"
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 namespace testing_support
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "core/audio/PluginProcessor.h"
 #include "ui/VornorvelAudioProcessorEditor.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CustomMidiKeyboardComponent.h"
+#include "ui/keyboard/CustomMidiKeyboardComponent.h"
 
 namespace testing_support
 {

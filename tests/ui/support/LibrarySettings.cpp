@@ -1,6 +1,6 @@
 #include "LibrarySettings.h"
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 #include "support/SettingsFixture.h"
 
 namespace testing_support

@@ -1,6 +1,6 @@
 #include "Pictures.h"
-#include "core/Languages.h"
-#include "core/OrvelApp.h"
+#include "core/app/Languages.h"
+#include "core/app/OrvelApp.h"
 
 namespace testing_support
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "core/audio/PluginProcessor.h"
 #include "support/MidiReceiver.h"
 
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #include "WebPageRecorder.h"
-#include "ui/WebPages.h"
+#include "ui/widgets/WebPages.h"
 
 namespace testing_support
 {

@@ -1,4 +1,4 @@
-#include "ui/DirectionComponent.h"
+#include "ui/widgets/DirectionComponent.h"
 #include "ui/support/Palette.h"
 #include "ui/support/Pictures.h"
 #include "ui/support/Pixels.h"

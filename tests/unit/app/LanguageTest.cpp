@@ -1,5 +1,5 @@
-#include "core/Languages.h"
-#include "core/OrvelApp.h"
+#include "core/app/Languages.h"
+#include "core/app/OrvelApp.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/ChordJson.h"
-#include "core/OrvelApp.h"
+#include "core/model/ChordJson.h"
+#include "core/app/OrvelApp.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/AnnouncementQueue.h"
-#include "core/ChordBank.h"
-#include "core/ChordPlayer.h"
+#include "core/audio/AnnouncementQueue.h"
+#include "core/model/ChordBank.h"
+#include "core/audio/ChordPlayer.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/BlockClock.h"
+#include "core/audio/BlockClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/ChordBank.h"
-#include "core/ChordPack.h"
-#include "core/ChordPlayer.h"
+#include "core/model/ChordBank.h"
+#include "core/model/ChordPack.h"
+#include "core/audio/ChordPlayer.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/NoteEventQueue.h"
+#include "core/audio/NoteEventQueue.h"
 
 #include <gtest/gtest.h>
 

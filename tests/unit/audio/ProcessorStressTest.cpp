@@ -1,5 +1,5 @@
-#include "core/OrvelApp.h"
-#include "core/PluginProcessor.h"
+#include "core/app/OrvelApp.h"
+#include "core/audio/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"

@@ -1,6 +1,6 @@
-#include "core/ChordBank.h"
-#include "core/OrvelBroadcaster.h"
-#include "core/OrvelChangeEvent.h"
+#include "core/model/ChordBank.h"
+#include "core/events/OrvelBroadcaster.h"
+#include "core/events/OrvelChangeEvent.h"
 
 #include "support/TestEnvironment.h"
 

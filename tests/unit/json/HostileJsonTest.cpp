@@ -4,8 +4,8 @@
 // measured by bench/SettingsFileBench.cpp, not here: a test's outcome never depends on
 // how fast the machine is.
 
-#include "core/OrvelApp.h"
-#include "core/UntrustedJson.h"
+#include "core/app/OrvelApp.h"
+#include "core/json/UntrustedJson.h"
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
 #include "support/TestEnvironment.h"

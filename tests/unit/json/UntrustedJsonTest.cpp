@@ -1,4 +1,4 @@
-#include "core/UntrustedJson.h"
+#include "core/json/UntrustedJson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/ChordBank.h"
-#include "core/ChordPack.h"
+#include "core/model/ChordBank.h"
+#include "core/model/ChordPack.h"
 
 #include "support/MappedKeys.h"
 

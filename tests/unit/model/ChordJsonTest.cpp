@@ -1,5 +1,5 @@
-#include "core/ChordJson.h"
-#include "core/VarConversion.h"
+#include "core/model/ChordJson.h"
+#include "core/json/VarConversion.h"
 
 #include <gtest/gtest.h>
 

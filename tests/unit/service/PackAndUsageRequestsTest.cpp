@@ -1,4 +1,4 @@
-#include "core/ChordJson.h"
+#include "core/model/ChordJson.h"
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"

@@ -1,7 +1,7 @@
 #include "service/APIClient.h"
 #include "service/RequestFrame.h"
 #include "service/RequestWorkers.h"
-#include "core/UntrustedJson.h"
+#include "core/json/UntrustedJson.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"
 

@@ -1,4 +1,4 @@
-#include "core/ChordJson.h"
+#include "core/model/ChordJson.h"
 #include "support/AppEventLog.h"
 #include "support/AppWithFakeService.h"
 #include "support/RequestsEnded.h"

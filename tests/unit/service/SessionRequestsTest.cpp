@@ -1,4 +1,4 @@
-#include "core/ChordPack.h"
+#include "core/model/ChordPack.h"
 #include "service/APIClient.h"
 #include "support/FakeChordService.h"
 #include "support/RequestHeaders.h"

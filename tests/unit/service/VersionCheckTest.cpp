@@ -1,4 +1,4 @@
-#include "core/OrvelApp.h"
+#include "core/app/OrvelApp.h"
 
 #include <gtest/gtest.h>
 

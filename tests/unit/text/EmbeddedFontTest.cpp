@@ -2,11 +2,11 @@
 // has a glyph in it (read from its character map), and pictures of each language's texts
 // for a person to look at.
 
-#include "core/Languages.h"
+#include "core/app/Languages.h"
 #include "support/PicturesFolder.h"
 #include "support/TextPictures.h"
-#include "ui/EmbeddedFontData.h"
-#include "ui/EmbeddedTypeface.h"
+#include "ui/text/EmbeddedFontData.h"
+#include "ui/text/EmbeddedTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -4,9 +4,9 @@
 
 #include "support/GlyphIndexTypeface.h"
 #include "support/TextPictures.h"
-#include "ui/EmbeddedFontData.h"
-#include "ui/EmbeddedTypeface.h"
-#include "ui/ShapingTypeface.h"
+#include "ui/text/EmbeddedFontData.h"
+#include "ui/text/EmbeddedTypeface.h"
+#include "ui/text/ShapingTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
