@@ -4,6 +4,8 @@
 #include "RequestWorker.h"
 #include "core/json/UntrustedJson.h"
 
+#include <optional>
+
 namespace
 {
     constexpr const char* jsonContentType = "application/json";
@@ -67,7 +69,9 @@ namespace
     // large pieces: JUCE's curl stream moves all it holds back to the front after every
     // read, which for a large reply read in small pieces takes time growing with its
     // square.
-    juce::String readReplyText (juce::InputStream& stream)
+    // Empty when the reply stated a length and ended before it (the connection broke or
+    // the time limit cut it off): a reply cut short is no reply.
+    std::optional<juce::String> readReplyText (juce::InputStream& stream)
     {
         // A reply that states its length is read up to it and no further, so no read is
         // made after the last byte (where only the end of the stream could be learnt).
@@ -92,6 +96,9 @@ namespace
 
             size += (size_t) got;
         }
+
+        if (size < limit && statedLength >= 0)
+            return std::nullopt;
 
         return juce::String::createStringFromData (data.getData(), (int) size);
     }
@@ -192,7 +199,12 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
             result.statusCode = stream->getStatusCode();
 
             if (request.needsBody == nullptr || request.needsBody (result.statusCode))
-                result.body = readReplyText (*stream);
+            {
+                if (auto body = readReplyText (*stream))
+                    result.body = std::move (*body);
+                else
+                    result = {};
+            }
         }
     }
 

@@ -22,7 +22,8 @@ namespace RequestTimeouts
 // What came back from one request.
 struct RequestResult
 {
-    bool opened = false;   // the reply's status line and headers arrived
+    bool opened = false;   // the reply's status line and headers arrived (and all of the
+                           // body it stated, when it was read)
     int statusCode = 0;    // 0 when the stream did not open
     juce::String body;     // the reply text, when the request read it (at most one byte
                            // more than JsonLimits::maxReplyBytes)

@@ -331,22 +331,36 @@ TEST_F (SessionRequestsTest, TheGuardOnItsOwnOnlyChecks)
     EXPECT_EQ (answers[1].statusCode, ChordBankStatus::notLoggedIn);
 }
 
-TEST_F (SessionRequestsTest, AReplyThatNeverComesEndsWithCannotConnectAfterTheTimeLimit)
+TEST_F (SessionRequestsTest, AReplyThatNeverEndsEndsWithCannotConnectAfterTheTimeLimit)
 {
-    // No reply ever comes, so only the time limit can end the requests.
+    // Only the time limit can end these requests: no reply ever comes, or one stops
+    // halfway through its body (past its headers, about 90 bytes, and well before the end
+    // of its length) and is never finished.
+    struct Case { const char* what; int stallAfterBytes; };
+    const Case cases[] = { { "no reply", 0 }, { "a reply cut off in its body", 150 } };
+    ASSERT_GT (juce::String (threeChords).length(), 250);
+
     client->longRequestTimeoutMs = 1000;
-    service.stall ("POST", "/api/sessions");
-    service.stall ("POST", "/api/sessions/s-1");
 
-    for (const bool isModify : { false, true })
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (isModify ? "modify" : "new session");
+        SCOPED_TRACE (c.what);
+        service.clear();
+        FakeReply reply (200, threeChords);
+        reply.stallAfterBytes = c.stallAfterBytes;
+        service.reply ("POST", "/api/sessions", reply);
+        service.reply ("POST", "/api/sessions/s-1", reply);
 
-        const auto r = isModify ? modify ("s-1", "p") : newSession ("p");
+        for (const bool isModify : { false, true })
+        {
+            SCOPED_TRACE (isModify ? "modify" : "new session");
 
-        EXPECT_EQ (r.statusCode, ChordBankStatus::cannotConnect);
-        EXPECT_EQ (r.bank, nullptr);
-        EXPECT_FALSE (client->requestInProgress.load());
+            const auto r = isModify ? modify ("s-1", "p") : newSession ("p");
+
+            EXPECT_EQ (r.statusCode, ChordBankStatus::cannotConnect);
+            EXPECT_EQ (r.bank, nullptr);
+            EXPECT_FALSE (client->requestInProgress.load());
+        }
     }
 }
 
