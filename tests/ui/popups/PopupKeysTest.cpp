@@ -130,7 +130,7 @@ TEST (PopupKeysInWindow, KeysTypedUnderTheNoticeOfAPromptReachNothingOnTheMainPa
     EXPECT_TRUE (w.modifyArea().overlay.hasKeyboardFocus (false));
 
     typeUnderTheNotice (window, w);
-    EXPECT_EQ (findPopupMenuWindow(), nullptr) << "the settings menu opened under the notice";
+    EXPECT_EQ (shownPopupMenuWindow(), nullptr) << "the settings menu opened under the notice";
 
     w.plugin.service().release();
     ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }));

@@ -170,28 +170,25 @@ void TestWindow::settle()
     pumpPostedMessages();
 }
 
+juce::Component* shownPopupMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* c = desktop.getComponent (i);
+
+        if (c != nullptr && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+            return c;
+    }
+
+    return nullptr;
+}
+
 juce::Component* findPopupMenuWindow()
 {
     juce::Component* menu = nullptr;
-
-    pumpUntil ([&menu]
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-        {
-            auto* c = desktop.getComponent (i);
-
-            if (c != nullptr && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
-            {
-                menu = c;
-                return true;
-            }
-        }
-
-        return false;
-    });
-
+    pumpUntil ([&menu] { return (menu = shownPopupMenuWindow()) != nullptr; });
     return menu;
 }
 

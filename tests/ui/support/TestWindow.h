@@ -88,4 +88,9 @@ private:
 // for one to appear; nullptr when none did.
 juce::Component* findPopupMenuWindow();
 
+// The popup menu window showing now, without waiting; nullptr when there is none. A menu
+// opens its window while it handles the click or key that opened it, so after those
+// were handled (TestWindow::settle) this tells that none opened.
+juce::Component* shownPopupMenuWindow();
+
 } // namespace testing_support
