@@ -1,4 +1,5 @@
 #include "CustomLookAndFeel.h"
+#include "LookProperties.h"
 #include "ui/text/EmbeddedTypeface.h"
 
 #include "VornOrvelResources.h"
@@ -7,12 +8,6 @@
 
 namespace
 {
-    // Property names, made once so that painting does not build them again.
-    const juce::Identifier& activeProperty()     { static const juce::Identifier id ("active");      return id; }
-    const juce::Identifier& buttonKindProperty() { static const juce::Identifier id ("button-kind"); return id; }
-    const juce::Identifier& iconNameProperty()   { static const juce::Identifier id ("icon-name");   return id; }
-    const juce::Identifier& groupTypeProperty()  { static const juce::Identifier id ("groupType");   return id; }
-
     const juce::Colour white (0xffffffff);
     const juce::Colour black (0xff000000);
     const juce::Colour darkGrey (0xff4b4b4b);
@@ -179,9 +174,9 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
     const auto iconSize = (float) s;
     const auto iconTop = (h - iconSize + 2.0f) / 2.0f;
 
-    const bool active = properties[activeProperty()];
-    const auto iconName = properties[iconNameProperty()].toString();
-    const auto buttonKind = properties[buttonKindProperty()].toString();
+    const bool active = properties[LookProperties::active()];
+    const auto iconName = properties[LookProperties::iconName()].toString();
+    const auto buttonKind = properties[LookProperties::buttonKind()].toString();
 
     auto style = IconButtonStyle::outlined;
     const juce::Drawable* icon = nullptr;
@@ -432,7 +427,7 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
                                                    const juce::Justification&, juce::GroupComponent& group)
 {
     // The title is never drawn.
-    const bool filled = group.getProperties()[groupTypeProperty()].toString() == "filledGroup";
+    const bool filled = group.getProperties()[LookProperties::groupType()].toString() == "filledGroup";
 
     // The outline and the rounded corners lie within 10 pixels of the edge; inside, a
     // filled group is one colour throughout. An area repainted wholly inside (a label on

@@ -1,5 +1,6 @@
 #include "MainComponent.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/LookProperties.h"
 #include "ui/widgets/WebPages.h"
 #include "core/app/Languages.h"
 #include "core/app/OrvelApp.h"
@@ -15,12 +16,9 @@ namespace
     constexpr float labelFontHeight = 19.0f;
     const juce::Colour captionGrey (0xff808080);
 
-    const juce::Identifier& activeProperty()    { static const juce::Identifier id ("active");    return id; }
-    const juce::Identifier& groupTypeProperty() { static const juce::Identifier id ("groupType"); return id; }
-
     void setUpGroup (juce::GroupComponent& group, const char* groupType)
     {
-        group.getProperties().set (groupTypeProperty(), groupType);
+        group.getProperties().set (LookProperties::groupType(), groupType);
         group.setLookAndFeel (CustomLookAndFeel::getInstance());
     }
 
@@ -494,7 +492,7 @@ void MainComponent::showTransposeText (const juce::String& text)
 void MainComponent::updateFavoriteButton (const Chord& chord)
 {
     const bool favourite = chord.favorited;
-    const bool lookChanged = favoriteButton.getProperties().set (activeProperty(), favourite);
+    const bool lookChanged = favoriteButton.getProperties().set (LookProperties::active(), favourite);
 
     // The button repaints itself when its text changes; its width follows the text.
     const auto text = favourite ? TRANS ("Unfavorite chord") : TRANS ("Favorite chord");

@@ -1,5 +1,6 @@
 #include "OnlineUnlockForm.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/widgets/LabelText.h"
 #include "ui/widgets/WebPages.h"
 
 #include "VornOrvelResources.h"
@@ -10,41 +11,11 @@ namespace
 {
     const juce::Colour grey (0xff9f9f9f);
 
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (juce::Font (fontHeight));
-    }
-
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
-    {
-        setUpLabel (label, text, fontHeight);
-        label.setColour (juce::Label::textColourId, colour);
-    }
-
     void setUpLink (WebPageLink& link, const juce::String& text, juce::Colour colour, const juce::URL& page)
     {
         link.setButtonText (text);
         link.setColour (juce::HyperlinkButton::textColourId, colour);
         link.setURL (page);
-    }
-
-    int textWidthOf (const juce::Label& label)
-    {
-        return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
-    }
-
-    int textRoomOf (const juce::Label& label)
-    {
-        return label.getWidth() - label.getBorderSize().getLeftAndRight();
-    }
-
-    // A label squeezes a line that is too long down to this share of its width before it
-    // cuts it off.
-    float squeezeOf (const juce::Label& label)
-    {
-        const auto own = label.getMinimumHorizontalScale();
-        return own > 0.0f ? own : juce::Font::getDefaultMinimumHorizontalScaleFactor();
     }
 
     void setUpEditor (juce::TextEditor& editor, const juce::String& id)
@@ -67,13 +38,13 @@ OnlineUnlockForm::OnlineUnlockForm()
     waveImage = juce::ImageCache::getFromMemory (VornOrvelResources::wave_png, VornOrvelResources::wave_pngSize);
     waveImageView.setImage (waveImage, juce::RectanglePlacement::centred);
 
-    setUpLabel (versionLabel, "V" VORNORVEL_VERSION_STRING, 19.0f, grey);
-    setUpLabel (poweredByLabel, TRANS ("Powered by "), 20.0f, grey);
+    LabelText::setUp (versionLabel, "V" VORNORVEL_VERSION_STRING, 19.0f, grey);
+    LabelText::setUp (poweredByLabel, TRANS ("Powered by "), 20.0f, grey);
     setUpLink (makerLink, "Vorn", grey, WebPages::sitePage());
-    setUpLabel (greetingLabel, TRANS ("Hi, hello"), 28.0f, juce::Colour (0xffa9c1ff));
-    setUpLabel (taglineLabel, TRANS ("Orvel your next big idea with AI. \nLog in to get started."), taglineFontHeight, juce::Colours::white);
-    setUpLabel (emailCaption, TRANS ("Email/Username"), 19.0f);
-    setUpLabel (passwordCaption, TRANS ("Password"), 19.0f);
+    LabelText::setUp (greetingLabel, TRANS ("Hi, hello"), 28.0f, juce::Colour (0xffa9c1ff));
+    LabelText::setUp (taglineLabel, TRANS ("Orvel your next big idea with AI. \nLog in to get started."), taglineFontHeight, juce::Colours::white);
+    LabelText::setUp (emailCaption, TRANS ("Email/Username"), 19.0f);
+    LabelText::setUp (passwordCaption, TRANS ("Password"), 19.0f);
 
     setUpEditor (emailEditor, "emailEditor");
     setUpEditor (passwordEditor, "passwordEditor");
@@ -162,7 +133,7 @@ void OnlineUnlockForm::fitTaglineFont()
     // Two lines fill the tagline's height: a translation whose lines are too long for
     // its width would wrap into more lines than show, so it is set smaller instead.
     const juce::Font full (taglineFontHeight);
-    const auto room = (float) textRoomOf (taglineLabel) - 1.0f;
+    const auto room = (float) LabelText::roomOf (taglineLabel) - 1.0f;
     auto widest = 0.0f;
 
     for (const auto& line : juce::StringArray::fromLines (taglineLabel.getText()))
@@ -196,15 +167,15 @@ void OnlineUnlockForm::layOutChildren()
 
     // A translation that would be cut off even squeezed gets the room it needs, to the
     // left, so that it still ends at the maker's name.
-    if ((float) textWidthOf (poweredByLabel) * squeezeOf (poweredByLabel) > (float) textRoomOf (poweredByLabel))
-        poweredByLabel.setBounds (poweredByLabel.getBounds().withLeft (poweredByLabel.getRight() - textWidthOf (poweredByLabel)
+    if ((float) LabelText::widthOf (poweredByLabel) * LabelText::squeezeOf (poweredByLabel) > (float) LabelText::roomOf (poweredByLabel))
+        poweredByLabel.setBounds (poweredByLabel.getBounds().withLeft (poweredByLabel.getRight() - LabelText::widthOf (poweredByLabel)
                                                                        - poweredByLabel.getBorderSize().getLeftAndRight()));
 
     inner.removeFromTop (30);
     greetingLabel.setBounds (labelArea (inner.removeFromTop (20)));
 
     // The wave follows the greeting; a greeting that reaches its place pushes it on.
-    const auto greetingEnd = greetingLabel.getX() + greetingLabel.getBorderSize().getLeft() + textWidthOf (greetingLabel);
+    const auto greetingEnd = greetingLabel.getX() + greetingLabel.getBorderSize().getLeft() + LabelText::widthOf (greetingLabel);
     waveImageView.setBounds (juce::jmax (greetingLabel.getX() + 88, greetingEnd + 6), greetingLabel.getY() - 4, 22, 22);
 
     inner.removeFromTop (20);

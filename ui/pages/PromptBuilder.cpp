@@ -1,5 +1,6 @@
 #include "PromptBuilder.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/widgets/LabelText.h"
 #include "core/app/OrvelApp.h"
 #include "core/audio/PluginProcessor.h"
 
@@ -9,13 +10,6 @@
 
 namespace
 {
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (juce::Font (fontHeight));
-        label.setColour (juce::Label::textColourId, colour);
-    }
-
     void setUpButton (juce::Button& button, const juce::String& text)
     {
         button.setButtonText (text);
@@ -27,19 +21,6 @@ namespace
     int fit (int top, int height, int pageHeight)
     {
         return juce::jmin (height, juce::jmax (pageHeight - top, 0));
-    }
-
-    int textWidthOf (const juce::Label& label)
-    {
-        return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
-    }
-
-    // A label squeezes a line that is too long down to this share of its width before it
-    // cuts it off.
-    float squeezeOf (const juce::Label& label)
-    {
-        const auto own = label.getMinimumHorizontalScale();
-        return own > 0.0f ? own : juce::Font::getDefaultMinimumHorizontalScaleFactor();
     }
 }
 
@@ -55,11 +36,11 @@ PromptBuilder::PromptBuilder (VornorvelAudioProcessor& p)
     if (logo != nullptr)
         logo->setTransformToFit ({ 27.0f, 15.0f, 102.0f, 34.0f }, juce::RectanglePlacement::centred);
 
-    setUpLabel (versionLabel, "V" VORNORVEL_VERSION_STRING, 17.0f, juce::Colour (0xff9f9f9f));
-    setUpLabel (titleLabel, TRANS ("Generate new chord bank"), 24.0f, juce::Colour (0xffa9c1ff));
-    setUpLabel (hintLabel, TRANS ("Example: \"Give me neo-soul chords in the style of the Ostrovians.\", \"Jazz chords in the style of Gideon Hart.\",\n\"Pop chord progressions in the key of C major\""),
+    LabelText::setUp (versionLabel, "V" VORNORVEL_VERSION_STRING, 17.0f, juce::Colour (0xff9f9f9f));
+    LabelText::setUp (titleLabel, TRANS ("Generate new chord bank"), 24.0f, juce::Colour (0xffa9c1ff));
+    LabelText::setUp (hintLabel, TRANS ("Example: \"Give me neo-soul chords in the style of the Ostrovians.\", \"Jazz chords in the style of Gideon Hart.\",\n\"Pop chord progressions in the key of C major\""),
                 19.0f, juce::Colour (0xff808080));
-    setUpLabel (errorLabel, {}, 19.0f, juce::Colour (0xffff6262));
+    LabelText::setUp (errorLabel, {}, 19.0f, juce::Colour (0xffff6262));
 
     // The hint lies over the bottom of the prompt box: clicks there reach the box.
     hintLabel.setInterceptsMouseClicks (false, false);
@@ -238,11 +219,11 @@ void PromptBuilder::resized()
     auto errorArea = juce::Rectangle<int> ((w - 50) / 2 - 50, 459, 150, fit (459, 25, height));
     const auto border = errorLabel.getBorderSize().getLeftAndRight();
 
-    if ((float) textWidthOf (errorLabel) * squeezeOf (errorLabel) > (float) (errorArea.getWidth() - border))
+    if ((float) LabelText::widthOf (errorLabel) * LabelText::squeezeOf (errorLabel) > (float) (errorArea.getWidth() - border))
     {
         const auto centre = errorArea.getCentreX();
         const auto room = 2 * juce::jmin (centre - inspirationButton.getRight(), generateButton.getX() - centre) - 20;
-        const auto needed = textWidthOf (errorLabel) + border;
+        const auto needed = LabelText::widthOf (errorLabel) + border;
         errorArea = errorArea.withSizeKeepingCentre (juce::jmax (errorArea.getWidth(), juce::jmin (needed, room)), errorArea.getHeight());
     }
 

@@ -2,17 +2,16 @@
 #include "ui/look/CustomLookAndFeel.h"
 #include "ui/look/PanelLook.h"
 #include "PopupRows.h"
+#include "ui/widgets/LabelText.h"
 #include "ui/widgets/WebPages.h"
 
 namespace
 {
     const juce::Colour white (0xffffffff);
 
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
+    void setUpCentredLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
     {
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (juce::Font (fontHeight));
-        label.setColour (juce::Label::textColourId, colour);
+        LabelText::setUp (label, text, fontHeight, colour);
         label.setJustificationType (juce::Justification::centred);
     }
 
@@ -38,9 +37,9 @@ namespace
 
 NeedMoreCreditsComponent::NeedMoreCreditsComponent()
 {
-    setUpLabel (title, TRANS ("Need More Credits?"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
-    setUpLabel (buyLabel, TRANS ("You can buy more credits on our website"), 19.0f, white);
-    setUpLabel (freeLabel, TRANS ("Or you can earn credits for free"), 19.0f, white);
+    setUpCentredLabel (title, TRANS ("Need More Credits?"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
+    setUpCentredLabel (buyLabel, TRANS ("You can buy more credits on our website"), 19.0f, white);
+    setUpCentredLabel (freeLabel, TRANS ("Or you can earn credits for free"), 19.0f, white);
     setUpLink (surveyLink, TRANS ("Fill out this survey to earn 15 credits"), WebPages::survey());
     setUpLink (referralLink, TRANS ("Invite friends with your referral link to earn 10 credits each"),
                WebPages::sitePage ("/account-overview"));

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const char* const exampleTexts[] = {
+    const char* const promptExampleTexts[] = {
         "\"Give me some jazz chords inspired by Corvin Hale\"",
         "\"Please provide a few common chord progressions used in pop music.\"",
         "\"Can you suggest some chords for a mellow R&B song?\"",
@@ -16,15 +16,15 @@ namespace
         "\"I want to explore chords used in Ambient music, inspired by artists like Tobin Marsh and Emmet Lowry. Give me some open-voiced chords and progressions that create a sense of space and atmosphere. \"",
     };
 
-    constexpr int exampleHeights[] = { 20, 20, 20, 20, 20, 60, 60, 60, 60 };
+    constexpr int promptExampleHeights[] = { 20, 20, 20, 20, 20, 60, 60, 60, 60 };
 
-    static_assert (std::size (exampleTexts) == std::tuple_size_v<decltype (NewChordInspirationComponent::examples)>
-                   && std::size (exampleHeights) == std::size (exampleTexts));
+    static_assert (std::size (promptExampleTexts) == std::tuple_size_v<decltype (NewChordInspirationComponent::examples)>
+                   && std::size (promptExampleHeights) == std::size (promptExampleTexts));
 }
 
 NewChordInspirationComponent::NewChordInspirationComponent()
 {
-    ExamplePopupParts::build (*this, title, TRANS ("Example chord prompts"), examples.data(), exampleTexts, examples.size(), gotItButton);
+    ExamplePopupParts::build (*this, title, TRANS ("Example chord prompts"), examples.data(), promptExampleTexts, examples.size(), gotItButton);
 }
 
 NewChordInspirationComponent::~NewChordInspirationComponent()
@@ -39,5 +39,5 @@ void NewChordInspirationComponent::paint (juce::Graphics& g)
 
 void NewChordInspirationComponent::resized()
 {
-    ExamplePopupParts::layout (*this, title, examples.data(), exampleHeights, examples.size(), gotItButton);
+    ExamplePopupParts::layout (*this, title, examples.data(), promptExampleHeights, examples.size(), gotItButton);
 }
