@@ -16,6 +16,33 @@ namespace
     constexpr float cornerSize = 4.0f;
     constexpr float labelHeight = 14.0f;
 
+    // A one-pixel outline as the framework draws it, its four sides filled together, less
+    // what lies left or right of the area being painted: the renderer has fewer pixels to
+    // go over and nothing to cut away. The sides are cut at whole pixels, which leaves
+    // every pixel painted covered as before. The top and bottom sides span the outline's
+    // width, so two sides or more are always filled together, as the four are.
+    void drawOutline (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        const auto clip = g.getClipBounds().toFloat();
+        juce::RectangleList<float> sides;
+        const auto top = area.removeFromTop (1.0f);
+        const auto bottom = area.removeFromBottom (1.0f);
+        const auto left = area.removeFromLeft (1.0f);
+        const auto right = area.removeFromRight (1.0f);
+
+        for (const auto& side : { top, bottom, left, right })
+        {
+            const auto from = juce::jmax (side.getX(), clip.getX());
+            const auto to = juce::jmin (side.getRight(), clip.getRight());
+
+            if (from < to)
+                sides.addWithoutMerging ({ from, side.getY(), to - from, side.getHeight() });
+        }
+
+        if (sides.getNumRectangles() > 1)
+            g.fillRectList (sides);
+    }
+
     // The area less one pixel on every side.
     juce::Rectangle<float> inset (juce::Rectangle<float> area)
     {
@@ -193,7 +220,7 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     }
     else
     {
-        g.drawRect (area, 1.0f);
+        drawOutline (g, area);
     }
 
     if (chordBank == nullptr || isDown || chordMarkersHidden)
