@@ -474,6 +474,8 @@ int main()
                      measuredSeconds, chords, cpu (playing).toRawUTF8());
         std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
                      chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
+        std::printf ("| message thread's wake-ups, main page open, idle and a chord every 100 ms | %.1f and %.1f per second | |\n",
+                     idle.wakeUpsPerSecond, playing.wakeUpsPerSecond);
         std::printf ("| message thread per chord, stepped (%d chords, %.1f frames each) | %.0f us | |\n",
                      stepped.chords, (double) stepped.frames / juce::jmax (1, stepped.chords), stepped.cpuMicrosecondsPerChord);
         std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
