@@ -7,6 +7,14 @@
 // callback wakes it), and how many pixels the window is asked to repaint per chord,
 // summed over the rectangles its peer receives. Needs a display (run it under xvfb-run);
 // runs with a home folder of its own, signed in, with one bank selected.
+//
+// Last, the same chords are played block by block on the message thread itself, each
+// block's announcements delivered and the window painted at once (one frame per block
+// that changes something), and the message thread's time per chord is given. Under
+// callgrind this is all it measures, counting the instructions of the delivery and the
+// painting and nothing else, which is repeatable on a busy machine:
+//     valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes ./editorbench
+// then divide the main thread's instructions by the chords it printed.
 
 #include "core/app/OrvelApp.h"
 #include "core/platform/Platform.h"
@@ -27,6 +35,13 @@
 
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#else
+ #define RUNNING_ON_VALGRIND 0
+ #define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 // Xlib's macros clash with JUCE's names: it comes last.
 #include <X11/Xlib.h>
 
@@ -43,6 +58,7 @@ namespace
     constexpr int blockSize = 480;   // 10 ms
     constexpr int reopenings = 10;
     constexpr double measuredSeconds = 10.0;
+    constexpr int steppedChords = 100;
 
     const char* const settings = R"({"version": 1, "apiToken": "tok-bench", "username": "bench", "credits": 25, "lang": "en",
         "velocityLevel": 90, "strumDelayMs": 20, "velocityHumanize": 10, "strumHumanize": 0.2, "strumDirection": 1,
@@ -70,7 +86,8 @@ namespace
 
     // Sees every area the window hands to its peer to repaint: the framework asks a
     // component's cached image first, before it passes the area on. The window is the
-    // top-level component, so this is never asked to paint.
+    // top-level component, so this is never asked to paint. While `capturing`, it keeps
+    // the areas for the caller to paint and the peer is not told.
     struct RepaintRecorder : juce::CachedComponentImage
     {
         explicit RepaintRecorder (juce::Component& c) : component (c) {}
@@ -80,12 +97,19 @@ namespace
         bool invalidate (const juce::Rectangle<int>& area) override
         {
             pixels += (int64_t) area.getWidth() * area.getHeight();
-            return true;
+
+            if (! capturing)
+                return true;
+
+            captured.add (area.getIntersection (component.getLocalBounds()));
+            return false;
         }
         void releaseResources() override {}
 
         juce::Component& component;
         int64_t pixels = 0;
+        bool capturing = false;
+        juce::RectangleList<int> captured;
     };
 
     // The host's window around the editor; it notes when the editor was first painted.
@@ -102,15 +126,22 @@ namespace
             setCachedComponentImage (new RepaintRecorder (*this));
         }
 
+        RepaintRecorder& recorder() const
+        {
+            return *static_cast<RepaintRecorder*> (getCachedComponentImage());
+        }
+
         int64_t pixelsRepainted() const
         {
-            return static_cast<RepaintRecorder*> (getCachedComponentImage())->pixels;
+            return recorder().pixels;
         }
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
         void paintOverChildren (juce::Graphics&) override
         {
+            ++frames;
+
             if (editor != nullptr && ! painted)
             {
                 painted = true;
@@ -135,6 +166,7 @@ namespace
 
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         bool painted = false;
+        int64_t frames = 0;
         std::chrono::steady_clock::time_point paintedAt;
     };
 
@@ -196,8 +228,79 @@ namespace
                  wakeUps / wall, pixelsRepainted() - pixels0 };
     }
 
-    // A host's audio thread: a block every 10 ms; a chord struck every 100 ms and let go
-    // 50 ms later, going round the bank's three keys.
+    // Block number `block` of the playing: a chord struck every ten blocks and let go five
+    // blocks later, going round the bank's three keys. Returns whether a chord was struck.
+    bool playBlock (VornorvelAudioProcessor& processor, int block, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+    {
+        midi.clear();
+        const int keys[] = { 60, 62, 64 };
+        const auto key = keys[(block / 10) % 3];
+
+        if (block % 10 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+        else if (block % 10 == 5)
+            midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+
+        processor.processBlock (audio, midi);
+        return block % 10 == 0;
+    }
+
+    struct Stepped
+    {
+        int chords;
+        int64_t frames;
+        double cpuMicrosecondsPerChord;
+    };
+
+    // Plays `chords` chords block by block on this thread. After each block the message
+    // thread's share of the work runs, as one frame: the player's announcements are
+    // delivered and the areas they repaint are painted as the window's peer paints them,
+    // into an image of the window's own. Only that is timed, and counted under callgrind.
+    Stepped playStepped (VornorvelAudioProcessor& processor, HostWindow& window, int chords)
+    {
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        auto& recorder = window.recorder();
+        recorder.capturing = true;
+        const auto frames0 = window.frames;
+        double seconds = 0.0;
+        int struck = 0;
+
+        for (int block = 0; struck < chords || block % 10 != 0; ++block)
+        {
+            if (playBlock (processor, block, audio, midi))
+                ++struck;
+
+            const auto start = threadCpuSeconds();
+            CALLGRIND_TOGGLE_COLLECT;
+
+            processor.player.deliverAnnouncements();
+
+            if (! recorder.captured.isEmpty())
+            {
+                const auto region = recorder.captured;
+                recorder.captured.clear();
+
+                for (auto& area : region)
+                    image.clear (area);
+
+                const std::unique_ptr<juce::LowLevelGraphicsContext> context (
+                    window.getLookAndFeel().createGraphicsContext (image, {}, region));
+                juce::Graphics g (*context);
+                window.paintEntireComponent (g, true);
+            }
+
+            CALLGRIND_TOGGLE_COLLECT;
+            seconds += threadCpuSeconds() - start;
+        }
+
+        recorder.capturing = false;
+        return { struck, window.frames - frames0, 1e6 * seconds / juce::jmax (1, struck) };
+    }
+
+    // A host's audio thread: a block every 10 ms.
     class AudioThread
     {
     public:
@@ -220,25 +323,13 @@ namespace
             juce::AudioBuffer<float> audio (2, blockSize);
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
-            const int keys[] = { 60, 62, 64 };
             auto next = std::chrono::steady_clock::now();
 
             for (int block = 0; ! stop; ++block)
             {
-                midi.clear();
-                const auto key = keys[(block / 10) % 3];
-
-                if (block % 10 == 0)
-                {
-                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+                if (playBlock (processor, block, audio, midi))
                     ++chords;
-                }
-                else if (block % 10 == 5)
-                {
-                    midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
-                }
 
-                processor.processBlock (audio, midi);
                 next += std::chrono::milliseconds (10);
                 std::this_thread::sleep_until (next);
             }
@@ -276,6 +367,21 @@ int main()
         processor->selectHistoryBank (0);
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        if (RUNNING_ON_VALGRIND != 0)
+        {
+            // Counting instructions: only the stepped chords.
+            auto window = std::make_unique<HostWindow>();
+            openOnce (*processor, *window);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+            const auto stepped = playStepped (*processor, *window, steppedChords);
+            std::printf ("stepped: %d chords, %lld frames\n", stepped.chords, (long long) stepped.frames);
+            window->close();
+            window.reset();
+            processor.reset();
+            home.deleteRecursively();
+            return 0;
+        }
 
         // The instance with no window open (the framework keeps a timer running for every
         // window it shows, the host's included): left alone, then playing.
@@ -324,6 +430,8 @@ int main()
             chords = audio.chordsPlayed();
         }
 
+        const auto stepped = playStepped (*processor, *window, steppedChords);
+
         // The window closed again, the host's with it, and the playing goes on.
         window->close();
         window.reset();
@@ -366,6 +474,10 @@ int main()
                      measuredSeconds, chords, cpu (playing).toRawUTF8());
         std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
                      chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
+        std::printf ("| message thread's wake-ups, main page open, idle and a chord every 100 ms | %.1f and %.1f per second | |\n",
+                     idle.wakeUpsPerSecond, playing.wakeUpsPerSecond);
+        std::printf ("| message thread per chord, stepped (%d chords, %.1f frames each) | %.0f us | |\n",
+                     stepped.chords, (double) stepped.frames / juce::jmax (1, stepped.chords), stepped.cpuMicrosecondsPerChord);
         std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
                      measuredSeconds, closedAgainChords, cpu (closedAgain).toRawUTF8());
         std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 from the player |\n",

@@ -2,6 +2,8 @@
 #include "ui/window/WindowFocusMemory.h"
 #include "core/audio/PluginProcessor.h"
 
+#include <cmath>
+
 namespace
 {
     const juce::Colour whiteFace (0xffffffff);
@@ -13,6 +15,33 @@ namespace
 
     constexpr float cornerSize = 4.0f;
     constexpr float labelHeight = 14.0f;
+
+    // A one-pixel outline as the framework draws it, its four sides filled together, less
+    // what lies left or right of the area being painted: the renderer has fewer pixels to
+    // go over and nothing to cut away. The sides are cut at whole pixels, which leaves
+    // every pixel painted covered as before. The top and bottom sides span the outline's
+    // width, so two sides or more are always filled together, as the four are.
+    void drawOutline (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        const auto clip = g.getClipBounds().toFloat();
+        juce::RectangleList<float> sides;
+        const auto top = area.removeFromTop (1.0f);
+        const auto bottom = area.removeFromBottom (1.0f);
+        const auto left = area.removeFromLeft (1.0f);
+        const auto right = area.removeFromRight (1.0f);
+
+        for (const auto& side : { top, bottom, left, right })
+        {
+            const auto from = juce::jmax (side.getX(), clip.getX());
+            const auto to = juce::jmin (side.getRight(), clip.getRight());
+
+            if (from < to)
+                sides.addWithoutMerging ({ from, side.getY(), to - from, side.getHeight() });
+        }
+
+        if (sides.getNumRectangles() > 1)
+            g.fillRectList (sides);
+    }
 
     // The area less one pixel on every side.
     juce::Rectangle<float> inset (juce::Rectangle<float> area)
@@ -162,9 +191,8 @@ juce::String CustomMidiKeyboardComponent::octaveLabel (int midiNoteNumber)
 void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                            juce::Colour face, juce::Colour outline)
 {
-    juce::Path key;
-    key.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                             cornerSize, cornerSize, false, false, true, true);
+    const auto pixels = area.toNearestInt();
+    const bool onWholePixels = pixels.toFloat() == area;
 
     if (keyOn[n & 127])
     {
@@ -174,17 +202,63 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     else
     {
         g.setColour (isDown ? lit : face);
-        g.fillPath (key);
+        fillKeyShape (g, area, onWholePixels);
     }
 
     g.setColour (outline);
-    g.drawRect (area, 1.0f);
+
+    // On whole pixels the outline covers its pixels wholly: its four sides filled as
+    // rectangles of whole pixels, which cost far less than the outline as one shape, give
+    // the same pixels.
+    if (onWholePixels)
+    {
+        auto sides = pixels;
+        g.fillRect (sides.removeFromTop (1));
+        g.fillRect (sides.removeFromBottom (1));
+        g.fillRect (sides.removeFromLeft (1));
+        g.fillRect (sides.removeFromRight (1));
+    }
+    else
+    {
+        drawOutline (g, area);
+    }
 
     if (chordBank == nullptr || isDown || chordMarkersHidden)
         return;
 
     if (const auto* chord = chordBank->chordForNote ((uint8_t) (n & 127)))
         drawChordMarker (g, area, currentTriggerNote.has_value() && *currentTriggerNote == n, chord->favorited);
+}
+
+// The key's shape: square at the top, its bottom corners rounded. On whole pixels, the
+// part above the corners covers its pixels wholly: filled as a rectangle, which costs far
+// less than a shape, and the corners' strip as the same curves the whole shape has there.
+// Each row of pixels is covered as by the whole shape, so the pixels are the same.
+void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectangle<float> area, bool onWholePixels)
+{
+    // As the framework's rounded rectangle takes them.
+    const auto csx = juce::jmin (cornerSize, area.getWidth() * 0.5f);
+    const auto csy = juce::jmin (cornerSize, area.getHeight() * 0.5f);
+    const auto x = area.getX(), x2 = area.getRight(), y2 = area.getBottom();
+    const auto stripTop = y2 - csy;
+
+    juce::Path shape;
+
+    if (! onWholePixels || stripTop != std::floor (stripTop))
+    {
+        shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize,
+                                   false, false, true, true);
+        g.fillPath (shape);
+        return;
+    }
+
+    g.fillRect (area.withBottom (stripTop).toNearestInt());
+    shape.startNewSubPath (x2, stripTop);
+    shape.cubicTo (x2, y2 - csy * 0.45f, x2 - csx * 0.45f, y2, x2 - csx, y2);
+    shape.lineTo (x + csx, y2);
+    shape.cubicTo (x + csx * 0.45f, y2, x, y2 - csy * 0.45f, x, stripTop);
+    shape.closeSubPath();
+    g.fillPath (shape);
 }
 
 void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rectangle<float> area, bool current, bool favourite)
@@ -215,6 +289,8 @@ void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
     const auto blackNoteColour = findColour (blackNoteColourId);
     const auto channels = getMidiChannelsToDisplay();
 
+    const auto clipBounds = g.getClipBounds();
+
     // Each octave's white keys, then its black keys over them.
     for (int octave = 0; octave < 128; octave += 12)
     {
@@ -226,10 +302,15 @@ void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
                     continue;
 
                 const auto area = keyAreas[(size_t) n];
+                const auto container = area.getSmallestIntegerContainer();
 
-                if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+                if (! clipBounds.intersects (container) || ! g.clipRegionIntersects (container))
                     continue;
 
+                // The renderer clips each shape to the area being painted, at a cost that
+                // grows with the rectangles in it: clipped to the key, there are few.
+                const juce::Graphics::ScopedSaveState keyOnly (g);
+                g.reduceClipRegion (container);
                 const bool isDown = keyState.isNoteOnForChannels (channels, n);
 
                 if (black)

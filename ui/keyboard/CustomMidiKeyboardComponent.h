@@ -57,6 +57,7 @@ private:
     void releaseKeysInUse();
     void drawKey (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown,
                   juce::Colour face, juce::Colour outline);
+    void fillKeyShape (juce::Graphics&, juce::Rectangle<float> area, bool onWholePixels);
     void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
 
     juce::MidiKeyboardState& keyState;

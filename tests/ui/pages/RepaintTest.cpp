@@ -144,6 +144,34 @@ TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
     w.lift (64);
 }
 
+// A key repainted alone is drawn with the keys beside it over and under it, clipped to
+// its own rectangle: every key of an octave, white and black, lit and let go, shows as
+// though the keyboard were painted whole.
+TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPainted)
+{
+    PlayingWindow w;
+    auto& page = w.page;
+    RepaintWatcher input (page.inputKeyboard), output (page.outputKeyboard);
+
+    // No chord on these keys: each is played as itself, lit on both keyboards.
+    for (int note = 48; note < 60; ++note)
+    {
+        SCOPED_TRACE (note);
+
+        for (const bool down : { true, false })
+        {
+            if (down)
+                w.strike (note);
+            else
+                w.lift (note);
+
+            EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (page.inputKeyboard, { note })));
+            EXPECT_TRUE (sameAsPaintedWhole (input));
+            EXPECT_TRUE (sameAsPaintedWhole (output));
+        }
+    }
+}
+
 TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)
 {
     PlayingWindow w;
