@@ -1,6 +1,7 @@
 #include "support/HostedPlugin.h"
 #include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@ using namespace testing_support;
 
 namespace
 {
-    juce::File home()
-    {
-        return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
-    }
-
     // The plug-in playing history entry 0 ("First": C major 60 64 67 on key 60, strummed
     // upwards by 20 ms) in 10 ms blocks, with an instrument behind it hearing everything
     // it gives out.
@@ -21,7 +17,7 @@ namespace
     protected:
         void SetUp() override
         {
-            writeSettingsFile (home(), settingsWithHistoryAndPacks());
+            writeSettingsFile (currentHome(), settingsWithHistoryAndPacks());
             plugin = std::make_unique<HostedPlugin> (48000.0, 480);
             ASSERT_TRUE (plugin->isLoaded());
 

@@ -22,8 +22,6 @@ using namespace testing_support;
 // test here starts from the settings it writes into its home folder before loading.
 namespace
 {
-    juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
-
     juce::File pictureFile (const juce::String& code, const juce::String& page)
     {
         return picturesFolder (code).getChildFile ("window-" + page + ".png");
@@ -51,7 +49,7 @@ namespace
 
             ::setenv ("VORNORVEL_TEST_API_URL", service.apiUrl().toRawUTF8(), 1);
             ::setenv ("VORNORVEL_TEST_ACCOUNT_URL", service.accountUrl().toRawUTF8(), 1);
-            writeSettingsFile (home(), settings);
+            writeSettingsFile (currentHome(), settings);
         }
 
         std::unique_ptr<HostedPlugin> load()
@@ -92,7 +90,7 @@ TEST_P (EditorWindowPictures, ThePageAsTheDisplayShowsIt)
     if (page == "login")
     {
         // The shipped bundle: nobody signed in, so it never reaches for the service.
-        writeSettingsFile (home(), "{\"lang\": \"" + language.code + "\"}");
+        writeSettingsFile (currentHome(), "{\"lang\": \"" + language.code + "\"}");
         plugin = std::make_unique<HostedPlugin>();
         check = showsLogin;
     }

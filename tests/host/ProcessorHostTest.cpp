@@ -1,5 +1,6 @@
 #include "support/HostedPlugin.h"
 #include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,6 @@ using namespace testing_support;
 
 namespace
 {
-    juce::File home()
-    {
-        return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
-    }
-
     // Every test starts the plug-in on the same settings file (the plug-in reads it once
     // per process).
     class ProcessorHost : public ::testing::Test
@@ -19,7 +15,7 @@ namespace
     protected:
         void SetUp() override
         {
-            writeSettingsFile (home(), settingsWithHistoryAndPacks());
+            writeSettingsFile (currentHome(), settingsWithHistoryAndPacks());
             plugin = std::make_unique<HostedPlugin> (48000.0, 480);
             ASSERT_TRUE (plugin->isLoaded());
         }
@@ -198,7 +194,7 @@ TEST_F (ProcessorHost, PackListPlaysFromKey48)
 
 TEST (ProcessorHostLifetime, APlayedChordIsCountedAndSavedWhenTheInstanceIsDestroyed)
 {
-    writeSettingsFile (home(), settingsWithHistoryAndPacks());
+    writeSettingsFile (currentHome(), settingsWithHistoryAndPacks());
 
     {
         HostedPlugin plugin (48000.0, 480);
@@ -211,7 +207,7 @@ TEST (ProcessorHostLifetime, APlayedChordIsCountedAndSavedWhenTheInstanceIsDestr
         plugin.processBlock (midiAt0 ({ juce::MidiMessage::noteOn (1, 30, (uint8_t) 100) }));   // no chord: not counted
     }
 
-    const auto saved = readSettingsFile (home());
+    const auto saved = readSettingsFile (currentHome());
     ASSERT_TRUE (saved.isObject());
     EXPECT_EQ ((int) saved["chordTriggerCount"], 8);
     EXPECT_EQ ((int) saved["chordTriggerDeltaCount"], 3);

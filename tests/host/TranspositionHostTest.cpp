@@ -22,7 +22,6 @@ namespace
     // Set for the second process: the home folder whose settings file it reads.
     constexpr const char* restartedHomeVariable = "VORNORVEL_TEST_RESTARTED_HOME";
 
-    juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
 
     // Where the main page shows the chord played last with its transposition, and its
     // right arrow (the page fills the 830 x 733 window).
@@ -88,7 +87,7 @@ TEST (EditorWindowHost, AChordTransposedInTheWindowPlaysTransposedAfterTheHostRe
     ASSERT_TRUE (service.start());
     ::setenv ("VORNORVEL_TEST_API_URL", service.apiUrl().toRawUTF8(), 1);
     ::setenv ("VORNORVEL_TEST_ACCOUNT_URL", service.accountUrl().toRawUTF8(), 1);
-    writeSettingsFile (home(), settingsWithHistoryAndPacks ("\"apiToken\": \"tok-window\""));
+    writeSettingsFile (currentHome(), settingsWithHistoryAndPacks ("\"apiToken\": \"tok-window\""));
 
     {
         HostedPlugin plugin (VORNORVEL_TEST_SERVICE_VST3_BUNDLE, 48000.0, 480);
@@ -123,13 +122,13 @@ TEST (EditorWindowHost, AChordTransposedInTheWindowPlaysTransposedAfterTheHostRe
 
     // The host quit: the plug-in saved its settings, and the chord on key 60 holds its
     // transposition there.
-    const auto saved = readSettingsFile (home());
+    const auto saved = readSettingsFile (currentHome());
     const auto& bank = saved["chordBankHistory"][0]["chords"];
     const int chordOn60 = bank["triggerMap"]["60"];
     EXPECT_EQ ((int) bank["chords"][chordOn60]["transpose"], 2);
 
     // The host starts again: a new process of this test, on the same home folder.
-    ::setenv (restartedHomeVariable, home().getFullPathName().toRawUTF8(), 1);
+    ::setenv (restartedHomeVariable, currentHome().getFullPathName().toRawUTF8(), 1);
     juce::ChildProcess restarted;
     ASSERT_TRUE (restarted.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                       "--gtest_filter=EditorWindowHost.AChordTransposedInTheWindowPlaysTransposedAfterTheHostRestarts" }));

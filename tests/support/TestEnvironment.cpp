@@ -25,6 +25,11 @@ TemporaryHome::~TemporaryHome()
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
 }
 
+juce::File currentHome()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+}
+
 juce::File TemporaryHome::getSettingsFile() const
 {
     return folder.getChildFile (".config/vorn-orvel/data.json");

@@ -25,6 +25,10 @@ private:
     juce::String previousHome;
 };
 
+// The home folder this process runs with now (HOME): a TemporaryHome's, or the one
+// CTest gave a test of the host programs.
+juce::File currentHome();
+
 // How long a test waits for something that has to happen before it counts it as hung.
 // Every wait ends as soon as what it waits for has happened, so this only has to be far
 // beyond the slowest run there is: ThreadSanitizer on a busy 2-core machine takes

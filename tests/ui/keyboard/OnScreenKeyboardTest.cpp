@@ -110,14 +110,6 @@ namespace
         return keyboards.getLocalPoint (&keyboard, p);
     }
 
-    // A mouse move with the pressed buttons still down: one step of a drag.
-    void dragTo (TestWindow& window, juce::Point<int> position)
-    {
-        window.getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                           juce::ModifierKeys::currentModifiers,
-                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-    }
 
     void useKeyboardSettings()
     {
@@ -221,11 +213,11 @@ TEST (OnScreenKeyboardInWindow, DraggingOffTheKeysLetsTheKeyGoAndComingBackPlays
     EXPECT_EQ (host.block().size(), 3);
 
     // Above the keyboard, the button still down.
-    dragTo (window, { key60.x, keyboards.input.getY() - 10 });
+    window.dragTo ({ key60.x, keyboards.input.getY() - 10 });
     EXPECT_FALSE (host.processor.inputKeyboardState.isNoteOn (1, 60));
     EXPECT_EQ (host.block(), (juce::StringArray { "off 60 v100 ch1 @0", "off 64 v100 ch1 @0", "off 67 v100 ch1 @0" }));
 
-    dragTo (window, key62);
+    window.dragTo (key62);
     EXPECT_TRUE (host.processor.inputKeyboardState.isNoteOn (1, 62));
     EXPECT_EQ (host.block(), (juce::StringArray { "on 62 v90 ch1 @0", "on 65 v90 ch1 @0", "on 69 v90 ch1 @0" }));
 

@@ -47,14 +47,6 @@ namespace
         int closed = 0;
     };
 
-    // A mouse move with the pressed buttons still down: one step of a drag.
-    void dragTo (TestWindow& window, juce::Point<int> position)
-    {
-        window.getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                           juce::ModifierKeys::currentModifiers,
-                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-    }
 
     // A history of n entries, every third one failed.
     juce::var longHistory (int n)
@@ -341,7 +333,7 @@ TEST (ChordLibraryInWindow, APressOnARowLetGoOutsideItStillSelectsTheRow)
         window.mouseDown (row);
 
         if (dragged)
-            dragTo (window, elsewhere);
+            window.dragTo (elsewhere);
 
         window.mouseUp (elsewhere);
         TestWindow::settle();
@@ -360,7 +352,7 @@ TEST (ChordLibraryInWindow, APressOnARowLetGoOutsideItStillSelectsTheRow)
 
     const auto row = window.centreOf (*lib.packRows[1]);
     window.mouseDown (row);
-    dragTo (window, { row.x, 720 });
+    window.dragTo ({ row.x, 720 });
     window.mouseUp ({ row.x, 720 });
     TestWindow::settle();
 

@@ -42,14 +42,6 @@ namespace
     constexpr const char* idsPath = "/api/packs?id-only=1";
     constexpr const char* fullPath = "/api/packs";
 
-    // A mouse move with the pressed buttons still down: one step of a drag.
-    void dragTo (TestWindow& window, juce::Point<int> position)
-    {
-        window.getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                           juce::ModifierKeys::currentModifiers,
-                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-    }
 
     // The container behind the grid is black.
     std::unique_ptr<PageFrame> gridOnBlack (std::unique_ptr<orvel::ChordPacksGrid> grid)
@@ -176,7 +168,7 @@ TEST (ChordPacksGridInWindow, HoverShowsTheOutlineAndAPressLetGoElsewhereDoesNot
     EXPECT_GT (colourDistance (renderComponent (tile).getPixelAt (edge.x, edge.y), outline), 30);
 
     window.mouseDown (window.centreOf (tile));
-    dragTo (window, { 795, 500 });
+    window.dragTo ({ 795, 500 });
     window.mouseUp ({ 795, 500 });
     TestWindow::settle();
     EXPECT_EQ (clicks, 0);

@@ -44,15 +44,6 @@ namespace
         ViewHistoryComponent popup { processor };
         int closed = 0;
     };
-
-    // A mouse move with the pressed buttons still down: one step of a drag.
-    void dragTo (TestWindow& window, juce::Point<int> position)
-    {
-        window.getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                           juce::ModifierKeys::currentModifiers,
-                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-    }
 }
 
 //==============================================================================
@@ -340,7 +331,7 @@ TEST (ViewHistoryInWindow, APressOnARowsTextLetGoElsewhereStillClicksTheRow)
             window.mouseDown (text);
 
             if (dragged)
-                dragTo (window, elsewhere);
+                window.dragTo (elsewhere);
 
             window.mouseUp (elsewhere);
             TestWindow::settle();

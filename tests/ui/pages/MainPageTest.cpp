@@ -89,14 +89,6 @@ namespace
         return played;
     }
 
-    // A mouse move with the pressed buttons still down: one step of a drag.
-    void dragTo (TestWindow& window, juce::Point<int> position)
-    {
-        window.getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                           juce::ModifierKeys::currentModifiers,
-                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-    }
 
     bool isShown (const MainComponent& page, const juce::Component& c)
     {
@@ -745,7 +737,7 @@ TEST (MainPageInWindow, DraggingTheSpreadKnobSetsTheStrumDelay)
 
     // Round to the right and down past the end of the track: all the way.
     for (auto step : { juce::Point<int> (28, 0), juce::Point<int> (20, 20), juce::Point<int> (2, 28) })
-        dragTo (window, centre + step);
+        window.dragTo (centre + step);
 
     window.mouseUp (centre.translated (2, 28));
     EXPECT_EQ (page.strumSpreadSlider.getValue(), 10.0);

@@ -2,6 +2,7 @@
 #include "core/app/OrvelApp.h"
 #include "core/audio/PluginProcessor.h"
 #include "support/SettingsFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace testing_support
 {
@@ -102,8 +103,7 @@ juce::var librarySettings()
 
 void useSettings (const juce::var& settings)
 {
-    const auto home = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
-    writeSettingsFile (home, juce::JSON::toString (settings));
+    writeSettingsFile (currentHome(), juce::JSON::toString (settings));
 
     auto& app = OrvelApp::getInstance();
     app.loadSettings();

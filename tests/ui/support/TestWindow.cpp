@@ -116,6 +116,11 @@ void TestWindow::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     mouseUp (to);
 }
 
+void TestWindow::dragTo (juce::Point<int> position)
+{
+    sendMouse (position, juce::ModifierKeys::currentModifiers);
+}
+
 void TestWindow::wheel (juce::Point<int> position, float deltaY)
 {
     moveMouse (position);

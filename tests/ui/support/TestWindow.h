@@ -47,6 +47,9 @@ public:
     // Presses at `from`, moves to `to` in steps, releases there.
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8);
 
+    // Moves the mouse with the buttons held as they are (after mouseDown: a drag step).
+    void dragTo (juce::Point<int> position);
+
     // Turns the mouse wheel over a position (positive deltaY scrolls up).
     void wheel (juce::Point<int> position, float deltaY);
 
