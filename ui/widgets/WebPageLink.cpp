@@ -34,7 +34,7 @@ juce::Font WebPageLink::getFontToDraw() const
 {
     const auto linkFont = linkFontFor (getHeight());
     const auto room = (float) (getWidth() - 2);
-    const auto width = getTextWidthAtHeight (getHeight());
+    const auto width = linkFont.getStringWidthFloat (getButtonText());
 
     if (width <= room || room <= 0.0f)
         return linkFont;
