@@ -295,7 +295,11 @@ void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
     const auto clipBounds = g.getClipBounds();
     const auto offset = deviceOffsetOf (g);
 
-    if (! offset.has_value() || columnsArea.isEmpty() || ! columnsArea.contains (clipBounds) || ! isOpaque())
+    // The keyboard painted whole or nearly (a window opening) is drawn at once: pictures
+    // pay off for keys repainted again and again.
+    const bool keysOnly = clipBounds.getWidth() * 4 <= getWidth() * 3;
+
+    if (! keysOnly || ! offset.has_value() || columnsArea.isEmpty() || ! columnsArea.contains (clipBounds) || ! isOpaque())
     {
         drawKeys (g);
         return;
