@@ -1,8 +1,10 @@
 #include "CustomMidiKeyboardComponent.h"
+#include "DeviceOffset.h"
 #include "ui/window/WindowFocusMemory.h"
 #include "core/audio/PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -59,6 +61,9 @@ CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardStat
       isInput (input)
 {
     setColour (keySeparatorLineColourId, juce::Colour (0xff000000));
+
+    setColour (whiteNoteColourId, whiteFace);
+    readColours();
 
     auto& player = processor.player;
 
@@ -278,17 +283,56 @@ void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rect
 // The framework's keyboard draws every key at each paint, looking its colours up by name
 // for each one; a key repainted alone would cost as much as the whole keyboard. This draws
 // the same keys in the same order, but only those in the area being painted: everything
-// a key shows lies within its rectangle.
+// a key shows lies within its rectangle. The colours are read once, when they change.
+//
+// When the white keys sit on whole pixels side by side, each white key's column (the key,
+// the black keys' parts over it, the background under its corners) shows only the look of
+// the three keys in it. A repaint of keys copies their columns from pictures, each drawn
+// once for each look it takes, where it is painted: a picture is drawn as the keyboard
+// painted whole in that place draws that column, so its pixels are the same.
 void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
 {
-    juce::KeyboardComponentBase& keyboard = *this;
-    keyboard.drawKeyboardBackground (g, getLocalBounds().toFloat());
+    const auto clipBounds = g.getClipBounds();
+    const auto offset = deviceOffsetOf (g);
 
-    const auto lineColour = findColour (keySeparatorLineColourId);
-    const auto labelColour = findColour (textLabelColourId);
-    const auto blackNoteColour = findColour (blackNoteColourId);
+    // The keyboard painted whole or nearly (a window opening) is drawn at once: pictures
+    // pay off for keys repainted again and again.
+    const bool keysOnly = clipBounds.getWidth() * 4 <= getWidth() * 3;
+
+    if (! keysOnly || ! offset.has_value() || columnsArea.isEmpty() || ! columnsArea.contains (clipBounds) || ! isOpaque())
+    {
+        drawKeys (g);
+        return;
+    }
+
+    for (int n = getRangeStart(); n <= getRangeEnd(); ++n)
+    {
+        if (juce::MidiMessage::isMidiNoteBlack (n))
+            continue;
+
+        const auto column = keyAreas[(size_t) n].toNearestInt().getIntersection (getLocalBounds());
+
+        if (! clipBounds.intersects (column) || ! g.clipRegionIntersects (column))
+            continue;
+
+        if (const auto* picture = columnPicture (n, *offset))
+        {
+            g.drawImageAt (*picture, column.getX(), column.getY());
+        }
+        else
+        {
+            const juce::Graphics::ScopedSaveState columnOnly (g);
+            g.reduceClipRegion (column);
+            drawKeys (g);
+        }
+    }
+}
+
+void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
+{
+    drawBackground (g);
+
     const auto channels = getMidiChannelsToDisplay();
-
     const auto clipBounds = g.getClipBounds();
 
     // Each octave's white keys, then its black keys over them.
@@ -314,12 +358,150 @@ void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
                 const bool isDown = keyState.isNoteOnForChannels (channels, n);
 
                 if (black)
-                    drawBlackNote (n, g, area, isDown, false, blackNoteColour);
+                    drawBlackNote (n, g, area, isDown, false, colours.blackNote);
                 else
-                    drawWhiteNote (n, g, area, isDown, false, lineColour, labelColour);
+                    drawWhiteNote (n, g, area, isDown, false, colours.separatorLine, labelColour);
             }
         }
     }
+}
+
+const juce::Image* CustomMidiKeyboardComponent::columnPicture (int whiteNote, juce::Point<int> offset)
+{
+    // A handful of looks and places per column at most in play; the bound only keeps a
+    // long session of every possible look from growing without end.
+    constexpr size_t mostPictures = 256;
+
+    const auto key = ((uint64_t) whiteNote << 57) | ((uint64_t) columnLook (whiteNote) << 32)
+                   | ((uint64_t) (uint16_t) offset.x << 16) | (uint64_t) (uint16_t) offset.y;
+
+    if (const auto found = columnPictures.find (key); found != columnPictures.end())
+        return &found->second;
+
+    if (columnPictures.size() >= mostPictures)
+        columnPictures.clear();
+
+    // The black keys beside the column are drawn whole: the renderer draws a shape cut by
+    // the edge of the area being painted slightly differently along that edge.
+    const auto bounds = getLocalBounds();
+    const auto column = keyAreas[(size_t) whiteNote].toNearestInt().getIntersection (bounds);
+    auto drawn = column;
+
+    for (const auto n : { whiteNote - 1, whiteNote + 1 })
+        if (getRangeStart() <= n && n <= getRangeEnd() && juce::MidiMessage::isMidiNoteBlack (n))
+            drawn = drawn.getUnion (keyAreas[(size_t) n].getSmallestIntegerContainer());
+
+    // A column reaching out of the image painted is drawn there as it is.
+    const auto place = column + offset;
+
+    if (column.isEmpty() || place.getX() < 0 || place.getY() < 0)
+        return nullptr;
+
+    // Drawn in an image at the place it is painted at, as far as the image reaches.
+    const auto reach = (drawn + offset).getBottomRight();
+
+    auto& scratch = columnScratch->image;
+
+    if (scratch.getWidth() < reach.x || scratch.getHeight() < reach.y)
+        scratch = juce::Image (juce::Image::ARGB, juce::jmax (reach.x, scratch.getWidth()),
+                               juce::jmax (reach.y, scratch.getHeight()), false, juce::SoftwareImageType());
+
+    juce::Image picture (juce::Image::ARGB, column.getWidth(), column.getHeight(), false, juce::SoftwareImageType());
+
+    {
+        juce::Graphics g (scratch);
+        g.setOrigin (offset);
+        g.reduceClipRegion (drawn);
+        drawKeys (g);
+    }
+
+    const juce::Image::BitmapData from (scratch, place.getX(), place.getY(), place.getWidth(), place.getHeight());
+    const juce::Image::BitmapData to (picture, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < place.getHeight(); ++y)
+        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (place.getWidth() * from.pixelStride));
+
+    return &columnPictures.emplace (key, std::move (picture)).first->second;
+}
+
+// What a white key's column shows depends on it and the keys beside it: each one's look
+// in a byte.
+uint32_t CustomMidiKeyboardComponent::columnLook (int whiteNote) const
+{
+    const auto channels = getMidiChannelsToDisplay();
+
+    const auto keyLook = [&] (int n) -> uint32_t
+    {
+        if (n < getRangeStart() || n > getRangeEnd())
+            return 0x80;
+
+        const auto* chord = chordBank != nullptr ? chordBank->chordForNote ((uint8_t) n) : nullptr;
+
+        return (keyOn[n] ? 0x01u : 0u)
+             | (keyState.isNoteOnForChannels (channels, n) ? 0x02u : 0u)
+             | (currentTriggerNote.has_value() && *currentTriggerNote == n ? 0x04u : 0u)
+             | (chord != nullptr ? 0x08u : 0u)
+             | (chord != nullptr && chord->favorited ? 0x10u : 0u);
+    };
+
+    return keyLook (whiteNote - 1) | (keyLook (whiteNote) << 8) | (keyLook (whiteNote + 1) << 16)
+         | (chordMarkersHidden ? 1u << 24 : 0u);
+}
+
+// What the framework's keyboard draws under a horizontal keyboard's keys: its white, a
+// shadow along the top and a line along the bottom.
+void CustomMidiKeyboardComponent::drawBackground (juce::Graphics& g)
+{
+    if (getOrientation() != horizontalKeyboard)
+    {
+        juce::KeyboardComponentBase& keyboard = *this;
+        keyboard.drawKeyboardBackground (g, getLocalBounds().toFloat());
+        return;
+    }
+
+    g.fillAll (colours.whiteNote);
+
+    const auto keyboardWidth = getRectangleForKey (getRangeEnd()).getRight();
+
+    if (! colours.shadow.isTransparent())
+    {
+        g.setGradientFill ({ colours.shadow, {}, colours.shadow.withAlpha (0.0f), { 0.0f, 5.0f }, false });
+        g.fillRect (0.0f, 0.0f, keyboardWidth, 5.0f);
+    }
+
+    if (! colours.separatorLine.isTransparent())
+    {
+        g.setColour (colours.separatorLine);
+        g.fillRect (0.0f, (float) getHeight() - 1.0f, keyboardWidth, 1.0f);
+    }
+}
+
+// The background covers every pixel of the keyboard in its white: when that is solid,
+// nothing behind the keyboard needs painting.
+void CustomMidiKeyboardComponent::readColours()
+{
+    colours = { findColour (whiteNoteColourId), findColour (shadowColourId),
+                findColour (keySeparatorLineColourId), findColour (blackNoteColourId) };
+    setOpaque (colours.whiteNote.isOpaque());
+    columnPictures.clear();
+}
+
+void CustomMidiKeyboardComponent::colourChanged()
+{
+    readColours();
+    juce::MidiKeyboardComponent::colourChanged();
+}
+
+void CustomMidiKeyboardComponent::lookAndFeelChanged()
+{
+    readColours();
+    juce::MidiKeyboardComponent::lookAndFeelChanged();
+}
+
+void CustomMidiKeyboardComponent::parentHierarchyChanged()
+{
+    readColours();
+    juce::MidiKeyboardComponent::parentHierarchyChanged();
 }
 
 // Every change of the keys' geometry (size, range, key width, scrolling) lays the keyboard
@@ -330,6 +512,34 @@ void CustomMidiKeyboardComponent::resized()
 
     for (int n = 0; n < 128; ++n)
         keyAreas[(size_t) n] = getRectangleForKey (n);
+
+    // The white keys' columns, if every white key sits on whole pixels right after the one
+    // before.
+    columnsArea = {};
+    columnPictures.clear();
+
+    if (getOrientation() != horizontalKeyboard)
+        return;
+
+    juce::Rectangle<int> area;
+    std::optional<float> lastRight;
+
+    for (int n = getRangeStart(); n <= getRangeEnd(); ++n)
+    {
+        if (juce::MidiMessage::isMidiNoteBlack (n))
+            continue;
+
+        const auto key = keyAreas[(size_t) n];
+        const auto pixels = key.toNearestInt();
+
+        if (pixels.toFloat() != key || (lastRight.has_value() && *lastRight != key.getX()))
+            return;
+
+        area = lastRight.has_value() ? area.getUnion (pixels) : pixels;
+        lastRight = key.getRight();
+    }
+
+    columnsArea = area;
 }
 
 void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce::Rectangle<float> area,

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class VornorvelAudioProcessor;
 
@@ -29,6 +30,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
@@ -59,9 +63,34 @@ private:
                   juce::Colour face, juce::Colour outline);
     void fillKeyShape (juce::Graphics&, juce::Rectangle<float> area, bool onWholePixels);
     void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
+    void drawBackground (juce::Graphics&);
+    void drawKeys (juce::Graphics&);
+    const juce::Image* columnPicture (int whiteNote, juce::Point<int> offsetInImage);
+    uint32_t columnLook (int whiteNote) const;
+    void readColours();
 
     juce::MidiKeyboardState& keyState;
     std::array<juce::Rectangle<float>, 128> keyAreas {};   // where each key is, as laid out last
+
+    // The keyboard's colours, as they were last set on it or its look.
+    struct Colours
+    {
+        juce::Colour whiteNote, shadow, separatorLine, blackNote;
+    };
+
+    Colours colours;
+
+    // The white keys' columns when every white key sits on whole pixels (else empty), the
+    // pictures of the columns drawn so far, by key, look and place, and the image they are
+    // drawn in, which every keyboard shares.
+    juce::Rectangle<int> columnsArea;
+    std::unordered_map<uint64_t, juce::Image> columnPictures;
+    struct ColumnScratch
+    {
+        juce::Image image;   // as large as the largest place a column was drawn at
+    };
+
+    juce::SharedResourcePointer<ColumnScratch> columnScratch;   // one for every keyboard
     VornorvelAudioProcessor& processor;
     const bool isInput;
     std::shared_ptr<int> announcementsLostToken;

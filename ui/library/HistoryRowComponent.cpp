@@ -11,7 +11,7 @@ namespace
     const juce::Colour promptText (0xfff9cc04);
     const juce::Colour replyText (0xffffffff);
 
-    constexpr float fontHeight = 19.0f;
+    constexpr float rowFontHeight = 19.0f;
     constexpr int promptRowHeight = 40;
     constexpr int iconSpace = 45;
 }
@@ -23,7 +23,7 @@ HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::functio
     // Reply rows are measured in the window's typeface, which the look-and-feel installs.
     CustomLookAndFeel::getInstance();
 
-    textLabel.setFont (juce::Font (fontHeight));
+    textLabel.setFont (juce::Font (rowFontHeight));
     textLabel.setText (text, juce::dontSendNotification);
     textLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible (textLabel);

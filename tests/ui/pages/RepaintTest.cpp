@@ -172,6 +172,51 @@ TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPa
     }
 }
 
+// A key's column shows the keys beside it as they are now: a white key and the black
+// keys over it, held and let go in turn, show as though the keyboards were painted whole,
+// seen from the keyboard and from the window, where the keyboard lies elsewhere in the
+// image painted.
+TEST (RepaintInWindow, KeysHeldBesideEachOtherShowAsTheWholeKeyboardPainted)
+{
+    PlayingWindow w;
+    auto& page = w.page;
+    RepaintWatcher input (page.inputKeyboard), output (page.outputKeyboard), window (w.window);
+
+    struct Step
+    {
+        const char* what;
+        int key;
+        bool down;
+    };
+
+    // No chord on these keys: each is played as itself. D is let go and struck again
+    // with its neighbours in the same looks as before.
+    const std::vector<Step> steps {
+        { "C# struck",           49, true },
+        { "C struck beside it",  48, true },
+        { "D struck",            50, true },
+        { "C let go",            48, false },
+        { "D let go",            50, false },
+        { "D struck again",      50, true },
+        { "C# let go",           49, false },
+        { "D let go again",      50, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+
+        if (step.down)
+            w.strike (step.key);
+        else
+            w.lift (step.key);
+
+        EXPECT_TRUE (sameAsPaintedWhole (input));
+        EXPECT_TRUE (sameAsPaintedWhole (output));
+        EXPECT_TRUE (sameAsPaintedWhole (window));
+    }
+}
+
 TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)
 {
     PlayingWindow w;
