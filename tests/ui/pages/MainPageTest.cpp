@@ -1,4 +1,5 @@
 #include "core/app/OrvelApp.h"
+#include "core/app/StartupTask.h"
 #include "core/audio/PluginProcessor.h"
 #include "ui/pages/MainComponent.h"
 #include "ui/popups/NeedMoreCreditsComponent.h"
@@ -20,6 +21,14 @@ using namespace testing_support;
 
 namespace
 {
+    // The startup task of an instance an earlier test made reports the app's usage a few
+    // seconds later, which marks the settings changed. A test that watches the mark lets
+    // those run first; its own instances' tasks come seconds after it ends.
+    void letEarlierStartupTasksRun()
+    {
+        ASSERT_TRUE (pumpUntil ([] { return StartupTask::getNumPending() == 0; }));
+    }
+
     // A plug-in instance on the process-wide application object with its main page at
     // the window's size. Settings are handed to the application object first.
     struct Page
@@ -269,6 +278,8 @@ TEST (MainPage, StartValuesAreWrittenBackShortlyAfterThePageIsBuilt)
         { "a level below the knob's range",  withPlayingSettings (0, 0, 0, 0.0),     0,  0,   0,  0.0,  false },
     };
 
+    letEarlierStartupTasksRun();
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -366,6 +377,8 @@ TEST (MainPage, ArrowsAndResetTransposeTheChordLastPlayedAndItSoundsTransposed)
 
 TEST (MainPage, ATranspositionChangeMarksTheSettingsToBeSaved)
 {
+    letEarlierStartupTasksRun();
+
     struct Case
     {
         const char* what;
@@ -522,6 +535,8 @@ TEST (MainPage, ABankChangeHidesTheModifyError)
 
 TEST (MainPage, FavouriteMarksTheSelectedChordAndTheMarkIsSavedWithTheHistory)
 {
+    letEarlierStartupTasksRun();
+
     const auto chordFavourite = [] (const juce::var& settings, int entry, int chord)
     {
         return (bool) settings["chordBankHistory"][entry]["chords"]["chords"][chord]["favorited"];
