@@ -45,6 +45,12 @@ namespace
             g.fillRectList (sides);
     }
 
+    // Whether an area's edges all lie on whole pixels.
+    bool onWholePixels (juce::Rectangle<float> area)
+    {
+        return area.toNearestInt().toFloat() == area;
+    }
+
     // The area less one pixel on every side.
     juce::Rectangle<float> inset (juce::Rectangle<float> area)
     {
@@ -196,8 +202,7 @@ juce::String CustomMidiKeyboardComponent::octaveLabel (int midiNoteNumber)
 void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                            juce::Colour face, juce::Colour outline)
 {
-    const auto pixels = area.toNearestInt();
-    const bool onWholePixels = pixels.toFloat() == area;
+    const auto wholePixels = onWholePixels (area);
 
     if (keyOn[n & 127])
     {
@@ -207,7 +212,7 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     else
     {
         g.setColour (isDown ? lit : face);
-        fillKeyShape (g, area, onWholePixels);
+        fillKeyShape (g, area, wholePixels);
     }
 
     g.setColour (outline);
@@ -215,9 +220,9 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     // On whole pixels the outline covers its pixels wholly: its four sides filled as
     // rectangles of whole pixels, which cost far less than the outline as one shape, give
     // the same pixels.
-    if (onWholePixels)
+    if (wholePixels)
     {
-        auto sides = pixels;
+        auto sides = area.toNearestInt();
         g.fillRect (sides.removeFromTop (1));
         g.fillRect (sides.removeFromBottom (1));
         g.fillRect (sides.removeFromLeft (1));
@@ -239,7 +244,7 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
 // part above the corners covers its pixels wholly: filled as a rectangle, which costs far
 // less than a shape, and the corners' strip as the same curves the whole shape has there.
 // Each row of pixels is covered as by the whole shape, so the pixels are the same.
-void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectangle<float> area, bool onWholePixels)
+void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectangle<float> area, bool wholePixels)
 {
     // As the framework's rounded rectangle takes them.
     const auto csx = juce::jmin (cornerSize, area.getWidth() * 0.5f);
@@ -249,7 +254,7 @@ void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectang
 
     juce::Path shape;
 
-    if (! onWholePixels || stripTop != std::floor (stripTop))
+    if (! wholePixels || stripTop != std::floor (stripTop))
     {
         shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize,
                                    false, false, true, true);
@@ -310,7 +315,7 @@ void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
         if (juce::MidiMessage::isMidiNoteBlack (n))
             continue;
 
-        const auto column = keyAreas[(size_t) n].toNearestInt().getIntersection (getLocalBounds());
+        const auto column = columnOf (n);
 
         if (! clipBounds.intersects (column) || ! g.clipRegionIntersects (column))
             continue;
@@ -383,8 +388,7 @@ const juce::Image* CustomMidiKeyboardComponent::columnPicture (int whiteNote, ju
 
     // The black keys beside the column are drawn whole: the renderer draws a shape cut by
     // the edge of the area being painted slightly differently along that edge.
-    const auto bounds = getLocalBounds();
-    const auto column = keyAreas[(size_t) whiteNote].toNearestInt().getIntersection (bounds);
+    const auto column = columnOf (whiteNote);
     auto drawn = column;
 
     for (const auto n : { whiteNote - 1, whiteNote + 1 })
@@ -422,6 +426,12 @@ const juce::Image* CustomMidiKeyboardComponent::columnPicture (int whiteNote, ju
         std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (place.getWidth() * from.pixelStride));
 
     return &columnPictures.emplace (key, std::move (picture)).first->second;
+}
+
+// A white key's column, as far as the keyboard shows it.
+juce::Rectangle<int> CustomMidiKeyboardComponent::columnOf (int whiteNote) const
+{
+    return keyAreas[(size_t) whiteNote].toNearestInt().getIntersection (getLocalBounds());
 }
 
 // What a white key's column shows depends on it and the keys beside it: each one's look
@@ -530,12 +540,11 @@ void CustomMidiKeyboardComponent::resized()
             continue;
 
         const auto key = keyAreas[(size_t) n];
-        const auto pixels = key.toNearestInt();
 
-        if (pixels.toFloat() != key || (lastRight.has_value() && *lastRight != key.getX()))
+        if (! onWholePixels (key) || (lastRight.has_value() && *lastRight != key.getX()))
             return;
 
-        area = lastRight.has_value() ? area.getUnion (pixels) : pixels;
+        area = lastRight.has_value() ? area.getUnion (key.toNearestInt()) : key.toNearestInt();
         lastRight = key.getRight();
     }
 

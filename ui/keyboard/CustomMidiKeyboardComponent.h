@@ -61,11 +61,12 @@ private:
     void releaseKeysInUse();
     void drawKey (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown,
                   juce::Colour face, juce::Colour outline);
-    void fillKeyShape (juce::Graphics&, juce::Rectangle<float> area, bool onWholePixels);
+    void fillKeyShape (juce::Graphics&, juce::Rectangle<float> area, bool wholePixels);
     void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
     void drawBackground (juce::Graphics&);
     void drawKeys (juce::Graphics&);
     const juce::Image* columnPicture (int whiteNote, juce::Point<int> offsetInImage);
+    juce::Rectangle<int> columnOf (int whiteNote) const;
     uint32_t columnLook (int whiteNote) const;
     void readColours();
 
@@ -85,6 +86,7 @@ private:
     // drawn in, which every keyboard shares.
     juce::Rectangle<int> columnsArea;
     std::unordered_map<uint64_t, juce::Image> columnPictures;
+
     struct ColumnScratch
     {
         juce::Image image;   // as large as the largest place a column was drawn at
