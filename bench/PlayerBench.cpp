@@ -94,7 +94,7 @@ namespace
             testing_support::CountAllocations counter;
             const auto start = std::chrono::steady_clock::now();
 
-            player.takePendingBank();
+            player.takePendingBank ([] (uint8_t) {});
             player.ageQueue (blockMs);
 
             if (input)
@@ -115,7 +115,7 @@ namespace
         // The same block, neither timed nor counted.
         void quietBlock (const std::function<void()>& input = {})
         {
-            player.takePendingBank();
+            player.takePendingBank ([] (uint8_t) {});
             player.ageQueue (blockMs);
 
             if (input)

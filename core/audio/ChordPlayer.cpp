@@ -272,41 +272,19 @@ void ChordPlayer::forgetKeys (bool announceReleases) noexcept
     }
 }
 
-void ChordPlayer::resetForNewBank() noexcept
-{
-    forgetKeys (false);
-
-    for (int note = 0; note < 128; ++note)
-    {
-        if (soundingCount[note] > 0)
-            announce (AnnouncementQueue::Kind::outputNote, (uint8_t) note, false);
-
-        soundingCount[note] = 0;
-    }
-
-    announcements.publish();
-    allNotesOffPending.store (true, std::memory_order_release);
-}
-
-bool ChordPlayer::takePendingBank() noexcept
+bool ChordPlayer::switchToPendingBank() noexcept
 {
     const auto request = requestNumber.load (std::memory_order_acquire);
 
-    if (request != seenRequest)
-    {
-        auto* newBank = requestedBank.load (std::memory_order_acquire);
-        seenRequest = request;
+    if (request == seenRequest)
+        return false;
 
-        if (newBank != activeBank)
-        {
-            activeBank = newBank;
-            resetForNewBank();
-        }
-
-        appliedRequest.store (request, std::memory_order_release);
-    }
-
-    return activeBank != nullptr;
+    auto* newBank = requestedBank.load (std::memory_order_acquire);
+    seenRequest = request;
+    const bool changed = newBank != activeBank;
+    activeBank = newBank;
+    appliedRequest.store (request, std::memory_order_release);
+    return changed;
 }
 
 void ChordPlayer::setChordBank (std::shared_ptr<orvel::ChordBank> newBank)

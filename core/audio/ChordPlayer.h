@@ -50,29 +50,31 @@ public:
 
     // Stops everything at once, for when the host bypasses or stops the plug-in: every
     // held trigger key is let go, every pending event is dropped, and noteOff (uint8_t)
-    // is called for every note that sounds, which then no longer counts as sounding.
+    // is called for every note that sounds (endSoundingNotes).
     template <typename NoteOffFn>
     void silence (NoteOffFn&& noteOff) noexcept
     {
         forgetKeys (true);
-
-        for (int note = 0; note < 128; ++note)
-        {
-            if (soundingCount[note] > 0)
-            {
-                soundingCount[note] = 0;
-                announce (AnnouncementQueue::Kind::outputNote, (uint8_t) note, false);
-                noteOff ((uint8_t) note);
-            }
-        }
-
-        announcements.publish();
+        endSoundingNotes (noteOff);
     }
 
     // Switches to the bank most recently given to setChordBank. A change of bank object
-    // (to or from none included) drops the queue, zeroes the sounding counts, forgets the
-    // held keys and sets allNotesOffPending. Returns whether a bank is now being played.
-    bool takePendingBank() noexcept;
+    // (to or from none included) drops the queue, so that no note-on still to come in a
+    // strum sounds, forgets the held keys, calls noteOff (uint8_t) for every note that
+    // sounds (endSoundingNotes) and sets allNotesOffPending. Returns whether a bank is
+    // now being played.
+    template <typename NoteOffFn>
+    bool takePendingBank (NoteOffFn&& noteOff) noexcept
+    {
+        if (switchToPendingBank())
+        {
+            forgetKeys (false);
+            endSoundingNotes (noteOff);
+            allNotesOffPending.store (true, std::memory_order_release);
+        }
+
+        return activeBank != nullptr;
+    }
 
     bool isPlayingBank() const noexcept { return activeBank != nullptr; }
 
@@ -132,7 +134,29 @@ private:
     void listenedChanged (bool listened);
 
     void announce (AnnouncementQueue::Kind kind, uint8_t number, bool on) noexcept;
-    void resetForNewBank() noexcept;
+
+    // Takes the bank most recently set; true when it is another bank object.
+    bool switchToPendingBank() noexcept;
+
+    // Calls noteOff for every note that sounds, which then no longer counts as sounding,
+    // and announces it as ended. One note-off a note, however many chords hold it: a
+    // note struck again while it sounds is ended first, so the instrument holds it once.
+    template <typename NoteOffFn>
+    void endSoundingNotes (NoteOffFn& noteOff) noexcept
+    {
+        for (int note = 0; note < 128; ++note)
+        {
+            if (soundingCount[note] > 0)
+            {
+                soundingCount[note] = 0;
+                announce (AnnouncementQueue::Kind::outputNote, (uint8_t) note, false);
+                noteOff ((uint8_t) note);
+            }
+        }
+
+        announcements.publish();
+    }
+
     void forgetKeys (bool announceReleases) noexcept;
     void countChord() noexcept;
 

@@ -20,6 +20,13 @@ namespace
         const uint8_t bytes[] = { status, data1, data2 };
         MidiAppend::inOrder (buffer, bytes, 3, 0);
     }
+
+    // Ends a note the player let out, on its channel and with the velocity of its own
+    // note-offs.
+    void addPlayerNoteOff (juce::MidiBuffer& buffer, uint8_t note) noexcept
+    {
+        addShortMessage (buffer, 0x80, note, 100);
+    }
 }
 
 VornorvelAudioProcessor::VornorvelAudioProcessor()
@@ -143,7 +150,7 @@ void VornorvelAudioProcessor::handleMidiMessage (const uint8_t* data, int size) 
 
 void VornorvelAudioProcessor::stopPlayer (juce::MidiBuffer& buffer) noexcept
 {
-    player.silence ([&buffer] (uint8_t note) { addShortMessage (buffer, 0x80, note, 100); });
+    player.silence ([&buffer] (uint8_t note) { addPlayerNoteOff (buffer, note); });
 }
 
 void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -177,7 +184,10 @@ void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMe
         stopPlayer (out);
     }
 
-    const bool playing = player.takePendingBank();
+    // A new bank ends every note the old one left sounding, each with a note-off of its
+    // own: an instrument may ignore the All Notes Off that follows (MIDI lets one in Omni
+    // mode do so).
+    const bool playing = player.takePendingBank ([&out] (uint8_t note) { addPlayerNoteOff (out, note); });
     const bool bankWasReplaced = player.allNotesOffPending.load (std::memory_order_relaxed)
                                   && player.allNotesOffPending.exchange (false);
     const auto elapsedMs = blockClock.advance (numSamples, getSampleRate());
@@ -187,53 +197,34 @@ void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMe
         bypassed = bypass;
 
         if (bypass)
-        {
             stopPlayer (out);
-        }
-        else if (playing)
-        {
-            // The player takes the keys over again: the notes that were played through
-            // while bypassed would get no note-off from it.
-            thruNotes.endAll ([&out] (uint8_t channel, uint8_t note)
-            {
-                addShortMessage (out, (uint8_t) (0x80 | channel), note, 100);
-            });
-        }
-        else
-        {
-            thruNotes.clear();   // still passing through: their note-offs will follow them
-        }
     }
 
     if (bypass || ! playing)
-        passThrough (midiMessages, bypass, bankWasReplaced);
+        passThrough (midiMessages, bankWasReplaced);
     else
         playChords (midiMessages, elapsedMs, bankWasReplaced);
 }
 
-// MIDI passes through. The notes of a bank that was just dropped are stopped first, and
-// on-screen keyboard notes come out as themselves.
-void VornorvelAudioProcessor::passThrough (juce::MidiBuffer& midiMessages, bool bypass, bool bankWasReplaced) noexcept
+// MIDI passes through, and on-screen keyboard notes come out as themselves. A bank that
+// was just dropped had its notes ended as the block took the change; the two controllers
+// follow here. The notes passing through are followed until their note-offs pass too:
+// those still sounding when the player takes the keys are ended then.
+void VornorvelAudioProcessor::passThrough (juce::MidiBuffer& midiMessages, bool bankWasReplaced) noexcept
 {
     auto& out = output.messages();
 
     if (bankWasReplaced)
-    {
         addAllNotesOff (out);
-        thruNotes.clear();
-    }
 
-    uiMidi.drain ([this, &out, bypass] (const uint8_t* bytes, int size)
+    uiMidi.drain ([this, &out] (const uint8_t* bytes, int size)
     {
         MidiAppend::inOrder (out, bytes, size, 0);
-
-        if (bypass)
-            thruNotes.track (bytes, size);
+        thruNotes.track (bytes, size);
     });
 
-    if (bypass)
-        for (const auto metadata : midiMessages)
-            thruNotes.track (metadata.data, metadata.numBytes);
+    for (const auto metadata : midiMessages)
+        thruNotes.track (metadata.data, metadata.numBytes);
 
     // With nothing to add, the host's buffer is left exactly as it came.
     if (! output.isEmpty())
@@ -244,6 +235,14 @@ void VornorvelAudioProcessor::passThrough (juce::MidiBuffer& midiMessages, bool 
 void VornorvelAudioProcessor::playChords (juce::MidiBuffer& midiMessages, int32_t elapsedMs, bool bankWasReplaced) noexcept
 {
     auto& out = output.messages();
+
+    // The player takes the keys (again): the notes that passed through while the plug-in
+    // was bypassed or had no bank would get no note-off from it.
+    thruNotes.endAll ([&out] (uint8_t channel, uint8_t note)
+    {
+        addShortMessage (out, (uint8_t) (0x80 | channel), note, 100);
+    });
+
     player.ageQueue (elapsedMs);
     passAllNotesOff = false;
 

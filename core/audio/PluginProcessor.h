@@ -88,7 +88,7 @@ public:
 private:
     void makeCurrent (std::shared_ptr<orvel::ChordBank> bank, uint64_t code);
     void runBlock (int numSamples, juce::MidiBuffer& hostMidi, bool bypass) noexcept;
-    void passThrough (juce::MidiBuffer& hostMidi, bool bypass, bool bankWasReplaced) noexcept;
+    void passThrough (juce::MidiBuffer& hostMidi, bool bankWasReplaced) noexcept;
     void playChords (juce::MidiBuffer& hostMidi, int32_t elapsedMs, bool bankWasReplaced) noexcept;
     void handleMidiMessage (const uint8_t* data, int size) noexcept;
     void addAllNotesOff (juce::MidiBuffer& buffer) noexcept;
@@ -110,8 +110,8 @@ private:
     // Set by handleMidiMessage when the host asks every note to stop.
     bool passAllNotesOff = false;
 
-    // Whether the last block was bypassed, and the notes that passed through while
-    // bypassed and still sound.
+    // Whether the last block was bypassed, and the notes that passed through (while
+    // bypassed or without a bank) and still sound.
     bool bypassed = false;
     ThruNotes thruNotes;
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-// The host's notes that passed through the plug-in unchanged and still sound in the
-// instrument behind it, by channel: the plug-in ends them itself when it takes the keys
-// over again, as their note-offs will then no longer pass through.
+// The notes that passed through the plug-in unchanged and still sound in the instrument
+// behind it, by channel: the plug-in ends them itself when it takes the keys over again,
+// as their note-offs will then no longer pass through. Only a note-off ends a note here:
+// an instrument may ignore All Notes Off and All Sound Off (MIDI lets one in Omni mode
+// do so), and a note-off for a note that no longer sounds does no harm.
 class ThruNotes
 {
 public:
@@ -25,11 +27,6 @@ public:
         else if (status == 0x80 || status == 0x90)
         {
             channels[data[1]] &= (uint16_t) ~channelBit;
-        }
-        else if (status == 0xb0 && (data[1] == 123 || data[1] == 120))
-        {
-            for (auto& c : channels)
-                c &= (uint16_t) ~channelBit;
         }
     }
 
@@ -52,15 +49,7 @@ public:
         anySounding = false;
     }
 
-    void clear() noexcept
-    {
-        for (auto& c : channels)
-            c = 0;
-
-        anySounding = false;
-    }
-
 private:
     uint16_t channels[128] {};
-    bool anySounding = false;   // a note-on went through since the last clear
+    bool anySounding = false;   // a note-on went through since the last endAll
 };

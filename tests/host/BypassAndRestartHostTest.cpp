@@ -11,7 +11,7 @@ namespace
 {
     // The plug-in playing history entry 0 ("First": C major 60 64 67 on key 60, strummed
     // upwards by 20 ms) in 10 ms blocks, with an instrument behind it hearing everything
-    // it gives out.
+    // it gives out but All Notes Off and All Sound Off.
     class HostStopsAndBypasses : public ::testing::Test
     {
     protected:
@@ -59,7 +59,7 @@ namespace
         }
 
         std::unique_ptr<HostedPlugin> plugin;
-        MidiReceiver instrument;
+        MidiReceiver instrument { MidiReceiver::AllNotesOff::ignored };
         const juce::StringArray none;
     };
 }
@@ -123,5 +123,23 @@ TEST_F (HostStopsAndBypasses, StoppingAndStartingAgainWhileAChordIsHeldLeavesNot
     EXPECT_TRUE (instrument.isSilent());
 
     expectTheWholeChord();
+    EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+}
+
+TEST_F (HostStopsAndBypasses, NotesPassingThroughWhenABankIsChosenWhileBypassedAreEndedWhenBypassEnds)
+{
+    plugin->setBypassed (true);
+    EXPECT_EQ (play ({ juce::MidiMessage::noteOn (3, 62, (uint8_t) 50) }), (juce::StringArray { "on 62 v50 ch3 @0" }));
+
+    // Still held on the host's side: its note-off would pass through while bypass lasts.
+    const uint8_t code[] = { 2, 0, 0, 0, 0, 0, 0, 1 };
+    plugin->setPluginState (code, sizeof (code));
+    EXPECT_EQ (idle(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (instrument.describeSounding(), juce::StringArray { "62 ch3" });
+
+    // Bypass ends first: the player takes the keys and ends it.
+    plugin->setBypassed (false);
+    EXPECT_EQ (idle(), (juce::StringArray { "off 62 v100 ch3 @0" }));
+    EXPECT_EQ (play ({ juce::MidiMessage::noteOff (3, 62) }), none);
     EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
 }

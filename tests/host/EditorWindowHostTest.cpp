@@ -5,6 +5,7 @@
 #include "core/app/Languages.h"
 #include "support/FakeChordService.h"
 #include "support/HostedPlugin.h"
+#include "support/MidiReceiver.h"
 #include "support/SessionReplies.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
@@ -228,9 +229,9 @@ TEST (EditorWindowHost, TwoInstancesWithTheirWindowsOpenSideBySide)
 // it again. A click on a text field must give it the keys all the same.
 namespace
 {
-    // Signed in, with two successful sessions, "First" and "Second": the history popup
-    // shows them without scrolling.
-    juce::String twoSessionSettings()
+    // Signed in, with two successful sessions, "First" and "Second", each with C (60 64
+    // 67) on key 60: the history popup shows them without scrolling.
+    juce::String twoSessionSettings (const juce::String& extraTopLevelJson = {})
     {
         const auto entry = [] (const juce::String& name)
         {
@@ -240,7 +241,7 @@ namespace
         };
 
         return settingsWithHistoryAndPacks ("\"apiToken\": \"tok-keys\", \"chordBankHistory\": [" + entry ("First") + ", "
-                                            + entry ("Second") + "]");
+                                            + entry ("Second") + "]" + (extraTopLevelJson.isEmpty() ? "" : ", " + extraTopLevelJson));
     }
 
     // Places on the main page, in the editor's coordinates.
@@ -352,4 +353,127 @@ TEST_F (EditorWindowKeys, TheModifyFieldTakesTheKeysFromTheInputKeyboardAfterThe
     ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
     EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("abc"));
     EXPECT_TRUE (noteOnsOverBlocks (*plugin, 2).isEmpty()) << "the letters played the keyboard";
+}
+
+//==============================================================================
+// A chord held while the user picks another bank in the window, or while a request
+// brings a new one: each of its notes gets a note-off in the host's MIDI before the two
+// controllers, and an instrument that ignores the controllers is left silent.
+namespace
+{
+    // Besides the two sessions, a pack that the chord library's first tile opens, with
+    // one list, "Night".
+    juce::String sessionsAndPackSettings()
+    {
+        return twoSessionSettings ("\"chord_packs\": [{\"packId\": \"velmar_5_korrin\", \"name\": \"Korrin\", \"artist\": \"A\", "
+                                   "\"artist_url\": \"\", \"chord_banks\": [{\"name\": \"Night\", \"chords\": [{\"name\": \"C\", "
+                                   "\"notes\": [60, 64, 67], \"favorited\": false, \"transpose\": 0}]}]}]");
+    }
+
+    // Places on the main page and in the chord library, in the editor's coordinates.
+    const juce::Point<int> chordLibraryButton { 785, 394 };
+    const juce::Point<int> firstPackTile { 133, 291 };
+    const juce::Point<int> firstPackListRow { 405, 233 };   // under "Back to Packs"
+
+    bool showsLibrary (const juce::Image& i) { return near (i, 5, 5, windowFill); }
+
+    std::vector<uint8_t> bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* bytes = static_cast<const uint8_t*> (block.getData());
+        return std::vector<uint8_t> (bytes, bytes + block.getSize());
+    }
+}
+
+// The test build signed in with the two sessions, "Second" current, its window open on
+// the main page, and C held on key 60 by the host, strummed out in full.
+class EditorWindowBankChange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (setup.service.isRunning());
+        setup.service.reply ("POST", "/api/sessions/s-Second", 200, threeChords);
+        plugin = setup.load();
+        ASSERT_TRUE (plugin->isLoaded());
+        const uint8_t second[8] = { 1, 0, 0, 0, 0, 0, 0, 1 };
+        plugin->setPluginState (second, sizeof (second));
+
+        ASSERT_TRUE (input.isAvailable());
+        window = std::make_unique<HostEditorWindow> (plugin->get());
+        ASSERT_TRUE (window->hasEditor());
+        ASSERT_TRUE (window->waitForPicture (showsMain).isValid());
+
+        play (midiAt0 ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }));
+
+        for (int i = 0; i < 5; ++i)
+            play();
+
+        ASSERT_EQ (instrument.describeSounding(), (juce::StringArray { "60 ch1", "64 ch1", "67 ch1" }));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    juce::Point<int> onScreen (juce::Point<int> editorPoint) const { return window->onScreen (editorPoint); }
+
+    juce::StringArray play (const juce::MidiBuffer& midi = {})
+    {
+        const auto out = plugin->processBlock (midi);
+        instrument.take (out);
+        return describeMidi (out);
+    }
+
+    // Blocks run on, as a host runs them, until the change of bank reaches the audio
+    // side: what they gave out, the chord's note-offs before the controllers, and the
+    // bank that the host would now store.
+    void expectTheChordEndedForABankChangeTo (const std::vector<uint8_t>& state)
+    {
+        juce::StringArray out;
+        ASSERT_TRUE (pumpUntil ([&] { out.addArray (play()); return out.contains ("cc 120 0 ch1 @0"); })) << "the bank never changed";
+
+        EXPECT_EQ (out, (juce::StringArray { "off 60 v100 ch1 @0", "off 64 v100 ch1 @0", "off 67 v100 ch1 @0",
+                                             "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+        EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+        EXPECT_EQ (bytesOf (plugin->getPluginState()), state);
+
+        // The key was let go with the old bank: its release sends nothing.
+        EXPECT_EQ (play (midiAt0 ({ juce::MidiMessage::noteOff (1, 60) })), juce::StringArray());
+    }
+
+    SignedInPlugin setup { sessionsAndPackSettings() };
+    std::unique_ptr<HostedPlugin> plugin;
+    DisplayInput input;
+    std::unique_ptr<HostEditorWindow> window;
+    MidiReceiver instrument { MidiReceiver::AllNotesOff::ignored };
+};
+
+TEST_F (EditorWindowBankChange, AHistoryEntryPickedInTheHistoryPopup)
+{
+    input.clickAsWindowManagerDoes (window->windowId(), onScreen (viewHistoryButton));
+    ASSERT_TRUE (window->waitForPicture (showsHistory).isValid()) << "the history never opened";
+    input.click (onScreen (firstSessionRow));
+
+    expectTheChordEndedForABankChangeTo ({ 0, 0, 0, 0, 0, 0, 0, 1 });
+}
+
+TEST_F (EditorWindowBankChange, APackListPickedInTheChordLibrary)
+{
+    input.clickAsWindowManagerDoes (window->windowId(), onScreen (chordLibraryButton));
+    ASSERT_TRUE (window->waitForPicture (showsLibrary).isValid()) << "the library never opened";
+
+    // The tile shows the pack's lists in place of the tiles as it is clicked.
+    input.click (onScreen (firstPackTile));
+    input.click (onScreen (firstPackListRow));
+
+    expectTheChordEndedForABankChangeTo ({ 0, 0, 0, 0, 0, 0, 0, 2 });
+}
+
+TEST_F (EditorWindowBankChange, ANewResultOfTheModifyField)
+{
+    input.clickAsWindowManagerDoes (window->windowId(), onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (modifyField)));
+    input.typeText ("jazzier");
+    input.pressKey ("Return");
+
+    // The reply joins the history as its third entry, which becomes current.
+    expectTheChordEndedForABankChangeTo ({ 2, 0, 0, 0, 0, 0, 0, 1 });
 }

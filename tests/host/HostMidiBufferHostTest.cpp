@@ -71,3 +71,83 @@ TEST (HostMidiBuffer, A64ChordBurstIntoTheWrappersOwnBufferAllocatesNothingInThe
 
     EXPECT_EQ (allocations, 0u);
 }
+
+// A change of bank while every one of the 128 notes sounds: 128 note-offs, then the two
+// controllers, written into the wrapper's own buffer without allocating in the plug-in,
+// whether the new bank plays or there is none and MIDI passes through.
+TEST (HostMidiBuffer, EndingAll128NotesAtABankChangeAllocatesNothingInThePlugIn)
+{
+    const juce::File home (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+    writeSettingsFile (home, settingsWithHistoryAndPacks ("\"strumDelayMs\": 0"));
+
+    HostedPlugin plugin (48000.0, 480);
+    ASSERT_TRUE (plugin.isLoaded());
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (64 * 1024);
+    MidiReceiver instrument (MidiReceiver::AllNotesOff::ignored);
+
+    // One block with every key pressed, released or neither; returns the plug-in's
+    // allocations and frees.
+    auto run = [&] (int keys)
+    {
+        midi.clear();
+
+        for (int key = 0; key < 128; ++key)
+        {
+            if (keys > 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (uint8_t) 100), 0);
+            else if (keys < 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+        }
+
+        size_t allocations = 0;
+
+        {
+            CountAllocations counter (plugin.getModuleAddress());
+            plugin.processInPlace (midi);
+            allocations = counter.allocations() + counter.frees();
+        }
+
+        instrument.take (midi);
+        return allocations;
+    };
+
+    juce::StringArray everyNoteEndedThenTheControllers;
+
+    for (int note = 0; note < 128; ++note)
+        everyNoteEndedThenTheControllers.add ("off " + juce::String (note) + " v100 ch1 @0");
+
+    everyNoteEndedThenTheControllers.addArray ({ "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" });
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> state;
+    };
+
+    const Case cases[] {
+        { "another bank", { 2, 0, 0, 0, 0, 0, 0, 1 } },
+        { "no bank",      std::vector<uint8_t> (8, 0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // "First": keys 60, 62 and 64 play chords that hold 60, 62 and 64 among others,
+        // every other key plays itself.
+        const uint8_t first[] = { 0, 0, 0, 0, 0, 0, 0, 1 };
+        plugin.setPluginState (first, sizeof (first));
+        run (0);
+        run (1);
+        ASSERT_EQ (instrument.describeSounding().size(), 128) << instrument.describeSounding().joinIntoString (", ");
+
+        plugin.setPluginState (c.state.data(), c.state.size());
+        EXPECT_EQ (run (0), 0u);
+        EXPECT_EQ (describeMidi (midi), everyNoteEndedThenTheControllers);
+        EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+
+        run (-1);
+    }
+}

@@ -1,4 +1,5 @@
 #include "support/HostedPlugin.h"
+#include "support/MidiReceiver.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -9,7 +10,8 @@ using namespace testing_support;
 namespace
 {
     // Every test starts the plug-in on the same settings file (the plug-in reads it once
-    // per process).
+    // per process). An instrument behind it hears everything it gives out but All Notes
+    // Off and All Sound Off.
     class ProcessorHost : public ::testing::Test
     {
     protected:
@@ -32,6 +34,7 @@ namespace
         {
             auto out = plugin->processBlock (midiAt0 (messages));
             EXPECT_TRUE (plugin->lastAudioWasSilent());
+            instrument.take (out);
             return describeMidi (out);
         }
 
@@ -45,6 +48,7 @@ namespace
         }
 
         std::unique_ptr<HostedPlugin> plugin;
+        MidiReceiver instrument { MidiReceiver::AllNotesOff::ignored };
     };
 
     using Bytes = std::vector<uint8_t>;
@@ -127,11 +131,70 @@ TEST_F (ProcessorHost, ChangingBankStopsNotesButReselectingTheSameEntryDoesNot)
     EXPECT_EQ (idle(), (juce::StringArray { "on 65 v90 ch1 @0" }));
 
     setState ({ 2, 0, 0, 0, 0, 0, 0, 1 });   // another entry
-    EXPECT_EQ (idle(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (idle(), (juce::StringArray { "off 62 v100 ch1 @0", "off 65 v100 ch1 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
 
     // Nothing of the old chord comes out afterwards, even its pending third note.
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (idle(), none);
+
+    EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+}
+
+// Chords held while the host restores a state that names another bank, or none: each
+// note that sounds gets a note-off of its own (velocity 100, channel 1, as the player's
+// note-offs), once however many chords hold it, before the two controllers; the notes
+// still to come in the strums never sound.
+TEST_F (ProcessorHost, EveryStateThatChangesTheBankEndsTheSoundingNotesBeforeTheControllers)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> state;
+    };
+
+    const Case cases[] {
+        { "another history entry",     { 2, 0, 0, 0, 0, 0, 0, 1 } },
+        { "a pack list",               { 1, 0, 0, 0, 0, 2, 0, 2 } },
+        { "a state of another length", std::vector<uint8_t> (16, 0xee) },   // the newest entry
+        { "no bank",                   Bytes (8, 0) },
+        { "an unknown kind",           { 0, 0, 0, 0, 0, 0, 0, 7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setState ({ 0, 0, 0, 0, 0, 0, 0, 1 });
+        idle();
+
+        // C (60 64 67) and Am (57 60 64) struck together and strummed upwards: 60 is
+        // struck twice, 67 and Am's 64 are still to come.
+        play ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100), juce::MidiMessage::noteOn (1, 64, (uint8_t) 100) });
+        idle();
+        idle();
+        ASSERT_EQ (instrument.describeSounding(), (juce::StringArray { "57 ch1", "60 ch1", "64 ch1" }));
+
+        plugin->setPluginState (c.state.data(), c.state.size());
+        EXPECT_EQ (idle(), (juce::StringArray { "off 57 v100 ch1 @0", "off 60 v100 ch1 @0", "off 64 v100 ch1 @0",
+                                                "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (idle(), none);
+
+        EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
+    }
+}
+
+// A note that passed through while there was no bank still sounds when a bank is chosen:
+// its note-off will reach the player, which lets nothing out for it, so the plug-in ends
+// it itself.
+TEST_F (ProcessorHost, ANoteThatPassedThroughIsEndedWhenABankTakesTheKeys)
+{
+    EXPECT_EQ (play ({ juce::MidiMessage::noteOn (4, 70, (uint8_t) 50) }), juce::StringArray { "on 70 v50 ch4 @0" });
+
+    setState ({ 0, 0, 0, 0, 0, 0, 0, 1 });
+    EXPECT_EQ (idle(), (juce::StringArray { "off 70 v100 ch4 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (play ({ juce::MidiMessage::noteOff (4, 70) }), none);
+    EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
 }
 
 TEST_F (ProcessorHost, RestoringNoBankStopsTheSoundingChordAndReturnsToThru)
@@ -142,8 +205,9 @@ TEST_F (ProcessorHost, RestoringNoBankStopsTheSoundingChordAndReturnsToThru)
     setState ({ 0, 0, 0, 0, 0, 0, 0, 0 });
 
     EXPECT_EQ (play ({ juce::MidiMessage::noteOn (4, 70, (uint8_t) 50) }),
-               (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0", "on 70 v50 ch4 @0" }));
+               (juce::StringArray { "off 60 v100 ch1 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0", "on 70 v50 ch4 @0" }));
     EXPECT_EQ (play ({ juce::MidiMessage::noteOff (4, 70, (uint8_t) 0) }), (juce::StringArray { "off 70 v0 ch4 @0" }));
+    EXPECT_TRUE (instrument.isSilent()) << instrument.describeSounding().joinIntoString (", ");
 }
 
 TEST_F (ProcessorHost, AStateOfAnotherLengthSelectsTheNewestSuccessfulEntry)

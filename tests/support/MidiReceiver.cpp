@@ -17,7 +17,7 @@ void MidiReceiver::take (const juce::MidiBuffer& midi)
         {
             sounding.erase ({ m.getChannel(), m.getNoteNumber() });
         }
-        else if (m.isAllNotesOff() || m.isAllSoundOff())
+        else if ((m.isAllNotesOff() || m.isAllSoundOff()) && controllers == AllNotesOff::obeyed)
         {
             for (auto i = sounding.begin(); i != sounding.end();)
                 i = i->first == m.getChannel() ? sounding.erase (i) : std::next (i);

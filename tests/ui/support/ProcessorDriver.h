@@ -33,7 +33,8 @@ public:
     juce::StringArray playOut (int maxBlocks = 50);
 
     VornorvelAudioProcessor& processor;
-    MidiReceiver receiver;
+    // Ignores All Notes Off and All Sound Off: only note-offs end its notes.
+    MidiReceiver receiver { MidiReceiver::AllNotesOff::ignored };
 
 private:
     juce::AudioBuffer<float> audio { 2, 480 };

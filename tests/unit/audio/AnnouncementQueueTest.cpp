@@ -26,7 +26,7 @@ namespace
     // let go, then every event that is due taken out.
     void block (ChordPlayer& player, bool press, int from, int to)
     {
-        player.takePendingBank();
+        player.takePendingBank ([] (uint8_t) {});
         player.ageQueue (10);
 
         for (int key = from; key < to; ++key)
@@ -184,7 +184,7 @@ TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
     // While it runs, it delivers.
     auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
     player.setChordBank (bank);
-    player.takePendingBank();
+    player.takePendingBank ([] (uint8_t) {});
     std::vector<int> heard;
     auto keys = player.triggerKeyEvents.subscribe ([&] (uint8_t k, bool) { heard.push_back (k); });
     player.noteOn (40);

@@ -62,6 +62,9 @@ namespace
         return out;
     }
 
+    // For a bank change whose note-offs a test does not look at.
+    const auto ignoreNoteOff = [] (uint8_t) {};
+
     constexpr uint8_t chordKey = 48;     // C4 E4 G4 in most tests
     constexpr uint8_t freeKey = 30;      // triggers no chord
 
@@ -78,7 +81,7 @@ namespace
         // the block's length, hand over the block's keys, take out every due event.
         std::vector<NoteEvent> block (const std::function<void()>& input = {}, int32_t ms = 10)
         {
-            player.takePendingBank();
+            player.takePendingBank (ignoreNoteOff);
             player.ageQueue (ms);
 
             if (input)
@@ -102,7 +105,7 @@ namespace
         void use (std::shared_ptr<orvel::ChordBank> bank)
         {
             player.setChordBank (std::move (bank));
-            player.takePendingBank();
+            player.takePendingBank (ignoreNoteOff);
             player.allNotesOffPending = false;
         }
 
@@ -198,7 +201,7 @@ TEST_F (ChordPlayerTest, StrumDirectionsOrderSuccessiveChords)
     {
         ChordPlayer fresh;
         fresh.setChordBank (bankWith ({ { chordKey, { 64, 67, 60 } } }));
-        fresh.takePendingBank();
+        fresh.takePendingBank (ignoreNoteOff);
         fresh.strumDelayMs = 20;
 
         for (auto d : c.directions)
@@ -677,30 +680,39 @@ TEST_F (ChordPlayerTest, ChangingTheBankSilencesEverythingAndForgetsHeldKeys)
         ChordPlayer p;
         p.setStrumDirection (1);
         p.strumDelayMs = 20;
-        p.setChordBank (bankWith ({ { chordKey, { 60, 64, 67 } } }));
-        p.takePendingBank();
+        p.setChordBank (bankWith ({ { chordKey, { 60, 64, 67 } }, { 50, { 64 } } }));
+        p.takePendingBank (ignoreNoteOff);
         p.allNotesOffPending = false;
 
         std::vector<std::pair<int, bool>> notes;
         auto token = p.outputNoteEvents.subscribe ([&] (uint8_t n, bool on) { notes.emplace_back (n, on); });
 
+        // The note-offs a change of bank asks for come before the block's own events.
         auto run = [&p] (const std::function<void()>& input) {
-            p.takePendingBank();
+            Notes out;
+            p.takePendingBank ([&out] (uint8_t n) { out.push_back ("-" + std::to_string (n) + " (bank change)"); });
             p.ageQueue (10);
             if (input) input();
-            std::vector<NoteEvent> out;
-            while (auto e = p.popDueEvent()) out.push_back (*e);
-            return describe (out);
+            std::vector<NoteEvent> due;
+            while (auto e = p.popDueEvent()) due.push_back (*e);
+            const auto events = describe (due);
+            out.insert (out.end(), events.begin(), events.end());
+            return out;
         };
 
-        EXPECT_EQ (run ([&] { p.noteOn (chordKey); p.noteOn (freeKey); }), (Notes { "+60", "+30" }));
+        // 64 sounds for key 50 and again for the chord, which has 67 still to come.
+        EXPECT_EQ (run ([&] { p.noteOn (50); p.noteOn (chordKey); p.noteOn (freeKey); }), (Notes { "+64", "+60", "+30" }));
+        EXPECT_EQ (run ({}), Notes {});
+        EXPECT_EQ (run ({}), Notes { "+64" });
+        EXPECT_EQ (p.getSoundingCount (64), 2);
         p.deliverAnnouncements();
         notes.clear();
 
         p.setChordBank (toNone ? nullptr : bankWith ({ { chordKey, { 72 } } }));
         EXPECT_EQ (p.getSoundingCount (60), 1);   // the audio side has not taken the change yet
 
-        EXPECT_EQ (run ({}), Notes {});
+        // Each note that sounds is ended once, however many chords held it.
+        EXPECT_EQ (run ({}), (Notes { "-30 (bank change)", "-60 (bank change)", "-64 (bank change)" }));
         EXPECT_TRUE (p.allNotesOffPending.load());
         EXPECT_EQ (p.isPlayingBank(), ! toNone);
         EXPECT_EQ (p.getNumQueuedEvents(), 0u);
@@ -709,12 +721,16 @@ TEST_F (ChordPlayerTest, ChangingTheBankSilencesEverythingAndForgetsHeldKeys)
             EXPECT_EQ (p.getSoundingCount ((uint8_t) n), 0);
 
         p.deliverAnnouncements();
-        EXPECT_EQ (notes, (std::vector<std::pair<int, bool>> { { 30, false }, { 60, false } }));
+        EXPECT_EQ (notes, (std::vector<std::pair<int, bool>> { { 30, false }, { 60, false }, { 64, false } }));
 
-        // The keys held across the change were forgotten: pressing one again plays at
-        // once, and releasing the other sends nothing.
-        EXPECT_EQ (run ([&] { p.noteOn (chordKey); p.noteOff (freeKey); }), (Notes { toNone ? "+48" : "+72" }));
+        // The strum's 67 never comes, and the keys held across the change were forgotten:
+        // pressing one again plays at once, and releasing the others sends nothing.
+        EXPECT_EQ (run ({}), Notes {});
+        EXPECT_EQ (run ([&] { p.noteOn (chordKey); p.noteOff (freeKey); p.noteOff (50); }), (Notes { toNone ? "+48" : "+72" }));
         EXPECT_EQ (run ([&] { p.noteOff (chordKey); }), (Notes { toNone ? "-48" : "-72" }));
+
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (run ({}), Notes {});
     }
 }
 
@@ -868,7 +884,7 @@ TEST (ChordPlayerBankHandOver, AReplacedBankIsDestroyedOnTheSettingThreadAfterTh
 
         auto runAudioBlock = [&player]
         {
-            std::thread audio ([&player] { player.takePendingBank(); });
+            std::thread audio ([&player] { player.takePendingBank (ignoreNoteOff); });
             audio.join();
         };
 
@@ -906,7 +922,7 @@ TEST (ChordPlayerBankHandOver, BanksChangingWhileTheAudioThreadPlaysAreNeverPlay
         {
             while (! stop.load())
             {
-                player.takePendingBank();
+                player.takePendingBank (ignoreNoteOff);
                 player.ageQueue (10);
                 player.noteOn (chordKey);
 

@@ -27,7 +27,8 @@ TEST (ProcessorStress, EverythingAtOnceStaysRaceFreeAllocationFreeAndLeavesNoNot
     std::atomic<bool> stop { false };
     std::atomic<size_t> audioAllocations { 0 };
     std::atomic<int> blocks { 0 };
-    MidiReceiver receiver;
+    // An instrument that ignores All Notes Off: every note must get a note-off of its own.
+    MidiReceiver receiver (MidiReceiver::AllNotesOff::ignored);
 
     juce::AudioBuffer<float> audio (2, 64);
     juce::MidiBuffer hostMidi;

@@ -134,9 +134,11 @@ TEST (Processor, OnScreenNotesWithoutABankComeOutAsThemselvesAtOnce)
     EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (2, 51, (uint8_t) 71) }),
                (juce::StringArray { "on 50 v70 ch1 @0", "on 51 v71 ch2 @0" }));
 
-    // Nothing piles up to be replayed once a bank is chosen.
+    // Nothing piles up to be replayed once a bank is chosen. The player takes the keys:
+    // the notes that passed through are ended, as their note-offs will now reach it.
     d.processor.selectHistoryBank (0);
-    EXPECT_EQ (d.run(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (d.run(), (juce::StringArray { "off 50 v100 ch1 @0", "off 51 v100 ch2 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (d.run ({ juce::MidiMessage::noteOff (2, 51) }), none);
 }
 
 TEST (Processor, TinyBlocksStillLetStrummedNotesOutOnTime)
@@ -276,8 +278,10 @@ TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)
     d.processor.addUiMidi (juce::MidiMessage::noteOn (1, 61, (uint8_t) 9));
     EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOff (1, 60) }), 0u);                    // on-screen + host
 
-    d.processor.selectHistoryBank (2);   // the old bank stays alive for the audio side
+    // The old bank stays alive for the audio side, which ends its notes.
+    d.processor.selectHistoryBank (2);
     EXPECT_EQ (runCounted ({}), 0u);
+    EXPECT_TRUE (describeMidi (d.hostMidi)[0].startsWith ("off ")) << describeMidi (d.hostMidi).joinIntoString (", ");
     d.processor.selectPackBank (1, 1);
     EXPECT_EQ (runCounted ({ juce::MidiMessage::allNotesOff (1) }), 0u);
 
@@ -303,8 +307,10 @@ TEST (Processor, ProcessBlockNeverAllocatesInAnyPath)
     d.processor.prepareToPlay (44100.0, 256);
     EXPECT_EQ (runCounted ({}), 0u);                                                        // started again
 
+    EXPECT_EQ (runCounted ({ juce::MidiMessage::noteOn (1, 70, (uint8_t) 9) }), 0u);
     d.processor.setStateInformation ("\0\0\0\0\0\0\0\0", 8);
     EXPECT_EQ (runCounted ({}), 0u);                                                        // to no bank
+    EXPECT_EQ (describeMidi (d.hostMidi), (juce::StringArray { "off 70 v100 ch1 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
 }
 
 TEST (Processor, AHostBufferAsSmallAsJucesWrapperReservesTakesABurstWithoutAllocating)
@@ -410,10 +416,11 @@ TEST (Processor, HugeSysExPassesThroughWithoutAllocating)
     EXPECT_TRUE (onlyTheSysEx());
     EXPECT_EQ (d.run(), (juce::StringArray { "on 50 v70 ch1 @0" }));
 
-    // With a bank the SysEx is dropped, as all MIDI but notes is.
+    // With a bank the SysEx is dropped, as all MIDI but notes is; the note that passed
+    // through is ended.
     d.processor.selectHistoryBank (0);
     EXPECT_EQ (runWithSysEx (false), 0u);
-    EXPECT_EQ (describeMidi (d.hostMidi), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
+    EXPECT_EQ (describeMidi (d.hostMidi), (juce::StringArray { "off 50 v100 ch1 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
 
     // Bypass beginning with a chord held: its note-offs follow the SysEx a block later.
     EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }).size(), 3);
@@ -436,14 +443,16 @@ TEST (Processor, WhileBypassedOnScreenNotesPassAsThemselvesAndEndWhenThePlayerTa
     EXPECT_EQ (d.bypassed ({ juce::MidiMessage::noteOn (2, 64, (uint8_t) 80) }),
                (juce::StringArray { "on 60 v70 ch1 @0", "on 64 v80 ch2 @0" }));
 
-    // A bank chosen meanwhile stops everything at once.
+    // A bank chosen meanwhile sends the two controllers at once. The notes that went
+    // through are still held on the host's side: their note-offs pass through as long as
+    // bypass lasts, so they are still followed.
     d.processor.selectHistoryBank (2);
     EXPECT_EQ (d.bypassed(), (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0" }));
     EXPECT_EQ (d.bypassed ({ juce::MidiMessage::noteOn (3, 62, (uint8_t) 90) }), (juce::StringArray { "on 62 v90 ch3 @0" }));
 
     // Bypass ends: the notes that went through and still sound are ended, the keys are
     // the player's again.
-    EXPECT_EQ (d.run(), (juce::StringArray { "off 62 v100 ch3 @0" }));
+    EXPECT_EQ (d.run(), (juce::StringArray { "off 60 v100 ch1 @0", "off 62 v100 ch3 @0", "off 64 v100 ch2 @0" }));
     EXPECT_EQ (d.run ({ juce::MidiMessage::noteOff (3, 62) }), none);
     EXPECT_EQ (d.run ({ juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) }),     // "Second": A minor
                (juce::StringArray { "on 57 v90 ch1 @0", "on 60 v90 ch1 @0", "on 64 v90 ch1 @0" }));

@@ -61,8 +61,9 @@ TEST (ProcessorUnderWine, HostMidiPlaysTheRestoredBanksChordStrummedUpwards)
         return out;
     };
 
+    // The note that passed through is ended as the player takes the keys.
     EXPECT_EQ (play ({ juce::MidiMessage::noteOn (5, 60, (uint8_t) 1) }),
-               (juce::StringArray { "cc 123 0 ch1 @0", "cc 120 0 ch1 @0", "on 60 v90 ch1 @0" }));
+               (juce::StringArray { "off 61 v100 ch3 @0", "cc 123 0 ch1 @0", "cc 120 0 ch1 @0", "on 60 v90 ch1 @0" }));
     EXPECT_EQ (play ({}), juce::StringArray());
     EXPECT_EQ (play ({}), (juce::StringArray { "on 64 v90 ch1 @0" }));
     EXPECT_EQ (play ({}), juce::StringArray());
