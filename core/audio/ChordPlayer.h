@@ -98,8 +98,9 @@ public:
     // anyone listens to the three broadcasters below.
     void deliverAnnouncements();
 
-    // Whether the timer that delivers the announcements runs.
-    bool isDeliveringOnTimer() const { return isTimerRunning(); }
+    // How many times the player has delivered its announcements of its own accord (on
+    // its timer) since it was made.
+    int getNumTimedDeliveries() const noexcept { return timedDeliveries; }
 
     OrvelBroadcaster<uint8_t, bool> triggerKeyEvents;   // (key, pressed)
     OrvelBroadcaster<uint8_t, bool> outputNoteEvents;   // (note, on)
@@ -128,7 +129,11 @@ public:
     void setStrumDirection (int64_t direction) noexcept;
 
 private:
-    void timerCallback() override { deliverAnnouncements(); }
+    void timerCallback() override
+    {
+        ++timedDeliveries;
+        deliverAnnouncements();
+    }
 
     // One of the three broadcasters gained its first listener or lost its last one.
     void listenedChanged (bool listened);
@@ -185,6 +190,7 @@ private:
     juce::CriticalSection listenLock;
     int listenedBroadcasters = 0;                // under listenLock
     std::atomic<bool> stateReadPending { false };  // listeners must read the present state
+    int timedDeliveries = 0;
 
     //==== bank hand-over =================================================================
     // The setting threads keep every bank they handed over until the audio thread has

@@ -66,4 +66,19 @@ void pumpPostedMessages()
         ADD_FAILURE() << "the message loop did not deliver a posted message";
 }
 
+void pumpWhileATimerFires (int intervalMs, int times)
+{
+    struct CountingTimer : juce::Timer
+    {
+        void timerCallback() override { ++fired; }
+        int fired = 0;
+    };
+
+    CountingTimer timer;
+    timer.startTimer (intervalMs);
+
+    if (! pumpUntil ([&] { return timer.fired >= times; }))
+        ADD_FAILURE() << "a timer of " << intervalMs << " ms did not fire " << times << " times";
+}
+
 } // namespace testing_support

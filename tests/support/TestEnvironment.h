@@ -48,4 +48,10 @@ void pumpPostedMessages();
 // something to happen.
 void pumpMessages (int milliseconds);
 
+// Runs the message loop until a timer of the given interval, started now, has fired the
+// given number of times: long enough that any timer of that interval or a shorter one
+// that ran meanwhile would have fired too, whatever the machine's speed. For showing
+// that a timer did not run.
+void pumpWhileATimerFires (int intervalMs, int times);
+
 } // namespace testing_support

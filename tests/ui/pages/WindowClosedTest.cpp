@@ -30,6 +30,26 @@ namespace
     {
         return std::unique_ptr<VornorvelAudioProcessorEditor> (static_cast<VornorvelAudioProcessorEditor*> (processor.createEditor()));
     }
+
+    // The player delivers every 10 ms while anyone listens.
+    constexpr int deliveryIntervalMs = 10;
+
+    // Runs the message loop while a timer as frequent as the player's fires a few times,
+    // and tells whether the player delivered anything on its timer meanwhile.
+    bool deliversWhileTimersRun (const ChordPlayer& player)
+    {
+        const auto before = player.getNumTimedDeliveries();
+        pumpWhileATimerFires (deliveryIntervalMs, 5);
+        return player.getNumTimedDeliveries() != before;
+    }
+
+    // Runs the message loop until the player has delivered twice more on its timer: all
+    // that it had for its listeners has arrived.
+    bool deliveredTwiceMore (const ChordPlayer& player)
+    {
+        const auto before = player.getNumTimedDeliveries();
+        return pumpUntil ([&] { return player.getNumTimedDeliveries() >= before + 2; });
+    }
 }
 
 //==============================================================================
@@ -46,7 +66,6 @@ TEST (WindowClosed, APlayerWithoutAWindowDeliversNothingAndAWindowThatOpensShows
     processor.selectHistoryBank (0);
     ProcessorDriver host (processor);
     host.block();
-    EXPECT_FALSE (player.isDeliveringOnTimer());
 
     // Chord after chord, far more announcements than the player would keep; the chords
     // play as ever.
@@ -59,16 +78,19 @@ TEST (WindowClosed, APlayerWithoutAWindowDeliversNothingAndAWindowThatOpensShows
     EXPECT_EQ (host.block ({ juce::MidiMessage::noteOn (1, 62, (uint8_t) 100), juce::MidiMessage::noteOn (1, 64, (uint8_t) 100) }),
                (juce::StringArray { "on 62 v90 ch1 @0", "on 65 v90 ch1 @0", "on 69 v90 ch1 @0",
                                     "on 57 v90 ch1 @0", "on 60 v90 ch1 @0", "on 64 v90 ch1 @0" }));
-    pumpMessages (50);
-    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // Nothing was delivered all this time, nor while timers as frequent as the player's
+    // ran afterwards.
+    EXPECT_FALSE (deliversWhileTimersRun (player));
+    EXPECT_EQ (player.getNumTimedDeliveries(), 0);
 
     {
         auto editor = openWindow (processor);
         auto& page = editor->mainPage;
-        EXPECT_TRUE (player.isDeliveringOnTimer());
 
         ASSERT_TRUE (pumpUntil ([&] { return keysOn (page.inputKeyboard).size() == 2; }));
-        pumpMessages (30);
+        EXPECT_GT (player.getNumTimedDeliveries(), 0);
+        ASSERT_TRUE (deliveredTwiceMore (player));
         EXPECT_EQ (keysOn (page.inputKeyboard), (juce::StringArray { "62", "64" }));
         EXPECT_EQ (keysOn (page.outputKeyboard), (juce::StringArray { "57", "60", "62", "64", "65", "69" }));
         EXPECT_EQ (keysOn (page.outputKeyboard), soundingNotes (player));
@@ -85,18 +107,19 @@ TEST (WindowClosed, APlayerWithoutAWindowDeliversNothingAndAWindowThatOpensShows
     // The window closed, nothing is delivered any more. Meanwhile Am goes up and C is
     // struck (strummed again: the window's knobs wrote the stored 20 ms back): the
     // window opened again shows C.
-    EXPECT_FALSE (player.isDeliveringOnTimer());
+    const auto deliveredWhileOpen = player.getNumTimedDeliveries();
     host.block ({ juce::MidiMessage::noteOff (1, 64), juce::MidiMessage::noteOn (1, 60, (uint8_t) 100) });
 
     for (int i = 0; i < 5; ++i)
         host.block();
 
-    pumpMessages (30);
+    EXPECT_FALSE (deliversWhileTimersRun (player));
+    EXPECT_EQ (player.getNumTimedDeliveries(), deliveredWhileOpen);
 
     auto editor = openWindow (processor);
     auto& page = editor->mainPage;
     ASSERT_TRUE (pumpUntil ([&] { return page.inputKeyboard.keyOn[60]; }));
-    pumpMessages (30);
+    ASSERT_TRUE (deliveredTwiceMore (player));
     EXPECT_EQ (keysOn (page.inputKeyboard), juce::StringArray { "60" });
     EXPECT_EQ (keysOn (page.outputKeyboard), (juce::StringArray { "60", "64", "67" }));
     EXPECT_EQ (page.inputKeyboard.currentTriggerNote, std::optional<uint8_t> (60));

@@ -143,8 +143,25 @@ TEST (ChordPlayerAnnouncements, AfterALossListenersReadTheTruthFromThePlayer)
 //==============================================================================
 TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
 {
+    using testing_support::pumpUntil;
     ChordPlayer player;
-    EXPECT_FALSE (player.isDeliveringOnTimer());
+
+    // Whether the player delivers on its timer (every 10 ms): it does, or it does not
+    // while a timer as frequent as its own fires a few times.
+    const auto delivers = [&player]
+    {
+        const auto before = player.getNumTimedDeliveries();
+        return pumpUntil ([&] { return player.getNumTimedDeliveries() > before; });
+    };
+
+    const auto staysQuiet = [&player]
+    {
+        const auto before = player.getNumTimedDeliveries();
+        testing_support::pumpWhileATimerFires (10, 5);
+        return player.getNumTimedDeliveries() == before;
+    };
+
+    EXPECT_TRUE (staysQuiet());
 
     // Any one of the three broadcasters listened to keeps the timer going.
     const std::vector<std::function<std::shared_ptr<int>()>> listenTo {
@@ -157,9 +174,9 @@ TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
     {
         SCOPED_TRACE (i);
         auto token = listenTo[i]();
-        EXPECT_TRUE (player.isDeliveringOnTimer());
+        EXPECT_TRUE (delivers());
         token.reset();
-        EXPECT_FALSE (player.isDeliveringOnTimer());
+        EXPECT_TRUE (staysQuiet());
     }
 
     // It stops when the last listener of all goes, not before.
@@ -173,13 +190,13 @@ TEST (ChordPlayerAnnouncements, DeliveredOnATimerOnlyWhileSomeoneListens)
 
     while (! tokens.empty())
     {
-        EXPECT_TRUE (player.isDeliveringOnTimer()) << tokens.size() << " listeners left";
+        EXPECT_TRUE (delivers()) << tokens.size() << " listeners left";
         tokens.erase (tokens.begin());
     }
 
-    EXPECT_TRUE (player.isDeliveringOnTimer());   // a copy of a token still listens
+    EXPECT_TRUE (delivers());   // a copy of a token still listens
     copy.reset();
-    EXPECT_FALSE (player.isDeliveringOnTimer());
+    EXPECT_TRUE (staysQuiet());
 
     // While it runs, it delivers.
     auto bank = std::make_shared<orvel::ChordBank> ("bank", "s");
