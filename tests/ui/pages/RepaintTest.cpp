@@ -32,13 +32,13 @@ namespace
     {
         PlayingWindow()
         {
+            // The knobs' start values come in messages posted as the page was built,
+            // before the bank change's: they are in once the page has the bank.
             window.processor->selectHistoryBank (0);
             const auto bank = window.processor->getCurrentBank();
-            pumpUntil ([&] { return page.inputKeyboard.chordBank == bank; });
+            EXPECT_TRUE (pumpUntil ([&] { return page.inputKeyboard.chordBank == bank; }));
             host.block();
-
-            // The knobs write their start values back shortly after the page is built.
-            pumpMessages (50);
+            TestWindow::settle();
         }
 
         // A key struck or let go, and the notes of its strum played out.
@@ -296,12 +296,12 @@ TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowSh
     w.host.block();
     w.strike (60);
     page.transposeRightButton.triggerClick();
-    pumpMessages (20);
+    TestWindow::settle();
     EXPECT_EQ (page.transposeLabel.getText(), "Chord 1 (+1)");
     EXPECT_TRUE (sameAsPaintedWhole (watcher));
 
     page.favoriteButton.triggerClick();
-    pumpMessages (20);
+    TestWindow::settle();
     EXPECT_EQ (page.favoriteButton.getButtonText(), "Unfavorite chord");
     EXPECT_TRUE (sameAsPaintedWhole (watcher));
 
