@@ -1,4 +1,4 @@
-#include "DisplayInput.h"
+#include "ui/support/DisplayInput.h"
 #include "HostEditorWindow.h"
 #include "PageChecks.h"
 #include "support/PicturesFolder.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -250,9 +251,18 @@ namespace
     const juce::Point<int> firstSessionRow { 405, 200 };   // its name, in the history popup
     const juce::Point<int> inputKeyC4 { 507, 444 };
 
+    const juce::Point<int> updateNoticeClose { 635, 288 };
+    const juce::Point<int> updateNoticeText { 415, 379 };     // "Please check the website ..."
+
     const juce::Colour historyPromptRow (0xff3f3f3f);
 
     bool showsHistory (const juce::Image& i) { return near (i, 300, 200, historyPromptRow) && ! showsMain (i); }
+
+    // The update notice's black panel, over the page dimmed by the overlay.
+    bool showsUpdateNotice (const juce::Image& i)
+    {
+        return near (i, 200, 300, black) && near (i, 400, 661, blue.overlaidWith (juce::Colour (0xcc000000)));
+    }
 
     // The modify requests the service received, with the prompt each sent.
     juce::StringArray modifyPrompts (FakeChordService& service)
@@ -477,3 +487,85 @@ TEST_F (EditorWindowBankChange, ANewResultOfTheModifyField)
     // The reply joins the history as its third entry, which becomes current.
     expectTheChordEndedForABankChangeTo ({ 2, 0, 0, 0, 0, 0, 0, 1 });
 }
+
+// The update notice of the start-up task's usage report, arriving while the user works
+// in another window: when the display's focus comes back to the plug-in's window, the keys
+// go to the notice, not to the modify field underneath, whose Return would send the
+// half-typed prompt; closed, the notice hands them back to the field.
+//
+// Each way back in a process of its own: the plug-in sends its usage report once per process.
+class EditorWindowPopupKeys : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P (EditorWindowPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhereHasTheKeysWhenTheFocusComesBack)
+{
+    const bool clickOnNotice = GetParam();
+
+    SignedInPlugin setup { twoSessionSettings() };
+    ASSERT_TRUE (setup.service.isRunning());
+    setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
+    FakeReply usage (200, R"({"user": {"aiChordsCredits": 5}, "latestVersion": "9.9.9"})");
+    usage.held = true;
+    setup.service.reply ("POST", "/api/telemetry", usage);
+    auto plugin = setup.load();
+    ASSERT_TRUE (plugin->isLoaded());
+    selectFirstHistoryBank (*plugin);
+
+    DisplayInput input;
+    ASSERT_TRUE (input.isAvailable());
+    HostEditorWindow window (plugin->get());
+    ASSERT_TRUE (window.waitForPicture (showsMain).isValid());
+
+    input.clickAsWindowManagerDoes (window.windowId(), window.onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (window.onScreen (modifyField)));
+    input.typeText ("jaz");
+
+    // Another application's window beside the host's takes the display's focus.
+    struct Elsewhere : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+    } elsewhere;
+
+    elsewhere.setBounds (900, 0, 200, 100);
+    elsewhere.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    elsewhere.setVisible (true);
+    auto* elsewherePeer = elsewhere.getPeer();
+    ASSERT_NE (elsewherePeer, nullptr);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        elsewherePeer->grabFocus();
+        return elsewherePeer->isFocused();
+    }));
+
+    // The usage report's reply arrives meanwhile.
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        const auto requests = setup.service.requests();
+        return std::any_of (requests.begin(), requests.end(), [] (const auto& r) { return r.target == "/api/telemetry"; });
+    }));
+    setup.service.release();
+    ASSERT_TRUE (window.waitForPicture (showsUpdateNotice).isValid()) << "the update notice never showed";
+
+    // Back in the plug-in's window, the user types and sends, then closes the notice
+    // and finishes the prompt.
+    if (clickOnNotice)
+        input.click (window.onScreen (updateNoticeText));
+    else
+        input.focusWindowAt (window.onScreen (updateNoticeClose));
+
+    input.typeText ("x");
+    input.pressKey ("Return");
+    input.click (window.onScreen (updateNoticeClose));
+    ASSERT_TRUE (window.waitForPicture (showsMain).isValid()) << "the notice never closed";
+    input.typeText ("z");
+    input.pressKey ("Return");
+
+    ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
+    EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("jazz")) << modifyPrompts (setup.service).joinIntoString (", ");
+}
+
+// The host hands the display's focus to the window embedded in its own when its own
+// becomes active; some hosts do not, and the user clicks into the plug-in's window.
+INSTANTIATE_TEST_SUITE_P (WaysBack, EditorWindowPopupKeys, ::testing::Bool(),
+                          [] (const auto& test) { return test.param ? "AClickOnTheNotice" : "TheHostGivesThePluginsWindowTheFocus"; });

@@ -1,4 +1,4 @@
-#include "DisplayInput.h"
+#include "ui/support/DisplayInput.h"
 #include "HostEditorWindow.h"
 #include "PageChecks.h"
 #include "support/FakeChordService.h"

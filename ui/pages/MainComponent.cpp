@@ -658,3 +658,9 @@ void MainComponent::resized()
     if (overlay.getParentComponent() == this)
         overlay.setBounds (getLocalBounds());
 }
+
+void MainComponent::focusOfChildComponentChanged (FocusChangeType)
+{
+    // The popups on this page, its own and the modify area's, keep the keys.
+    OverlayComponent::pageFocusChanged (*this);
+}

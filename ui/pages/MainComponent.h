@@ -78,6 +78,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
 
     CustomMidiKeyboardComponent outputKeyboard;
     CustomMidiKeyboardComponent inputKeyboard;

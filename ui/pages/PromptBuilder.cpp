@@ -132,6 +132,12 @@ void PromptBuilder::visibilityChanged()
         updateCloseButton();
 }
 
+void PromptBuilder::focusOfChildComponentChanged (FocusChangeType)
+{
+    // The example prompts, while they show, keep the keys.
+    OverlayComponent::pageFocusChanged (*this);
+}
+
 void PromptBuilder::generateChords()
 {
     const auto text = promptEditor.getText();

@@ -60,6 +60,7 @@ public:
 protected:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
 
 private:
     // Adds the close button when the history holds an entry, removes it otherwise.

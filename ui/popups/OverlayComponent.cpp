@@ -205,22 +205,69 @@ void OverlayComponent::focusLost (FocusChangeType)
 
 void OverlayComponent::focusOfChildComponentChanged (FocusChangeType)
 {
-    if (getParentComponent() == nullptr && ! hasKeyboardFocus (true))
-        hadFocusWhenTakenOff = true;
+    if (getParentComponent() == nullptr)
+    {
+        if (! hasKeyboardFocus (true))
+            hadFocusWhenTakenOff = true;
+
+        return;
+    }
+
+    // The focus came into the overlay (taken by the overlay, or given by a click on the
+    // popup to the popup's first button, say): the window must hand the keys back there
+    // when the display's focus returns, not to a component underneath that it remembers
+    // from before the popup came.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && hasKeyboardFocus (true))
+        WindowFocusMemory::remember (*focused);
+}
+
+void OverlayComponent::pageFocusChanged (juce::Component& page)
+{
+    // A copy: taking the focus runs the focus callbacks of the components involved.
+    const auto children = page.getChildren();
+
+    for (auto* child : children)
+        if (auto* overlay = dynamic_cast<OverlayComponent*> (child); overlay != nullptr && overlay->isShowing())
+            if (overlay->covers (getCurrentlyFocusedComponent()))
+                overlay->takeFocus();
+}
+
+bool OverlayComponent::covers (const juce::Component* c) const
+{
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr || c == nullptr || c == parent || ! parent->isParentOf (c))
+        return false;
+
+    while (c->getParentComponent() != parent)
+        c = c->getParentComponent();
+
+    return parent->getIndexOfChildComponent (c) < parent->getIndexOfChildComponent (this);
 }
 
 void OverlayComponent::takeFocus()
 {
     auto* focused = getCurrentlyFocusedComponent();
 
-    if (focused == this || isParentOf (focused) || ! focusIsInWindowOf (*this))
+    if (focused == this || isParentOf (focused))
         return;
 
-    focusBefore = focused;
     page = getParentComponent();
     hadFocusWhenTakenOff = false;
+
+    if (! focusIsInWindowOf (*this))
+    {
+        // The window is in the background: the keys come to the overlay when the display's
+        // focus comes back (pageFocusChanged). What they go back to afterwards is what the
+        // window would hand them to.
+        auto* peer = getPeer();
+        auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
+        focusBefore = page != nullptr && page->isParentOf (remembered) ? remembered : nullptr;
+        return;
+    }
+
+    focusBefore = focused;
     grabKeyboardFocus();
-    WindowFocusMemory::remember (*this);
 }
 
 void OverlayComponent::giveFocusBack()

@@ -15,6 +15,11 @@ class VornorvelAudioProcessor;
 // While it covers a page it holds the keyboard focus, so that nothing underneath takes
 // keys (a Return in the modify line would send a second request under the generating
 // notice); taken off the page, it hands the focus back to the component that had it.
+// Shown while its window is in the background, it cannot take the focus without taking
+// the display's focus from the window the user works in. When the display's focus comes
+// back, the window hands the keys to the component it remembers, under the overlay, and
+// the overlay takes them from there at once (pageFocusChanged); whenever the focus comes
+// into the overlay, the window is made to remember what holds it there.
 class OverlayComponent : public juce::Component
 {
 public:
@@ -26,6 +31,14 @@ public:
 
     // The size of the popup panel for p; empty for a value that has no popup.
     static juce::Rectangle<int> popupSize (Popup p);
+
+    // For the focusOfChildComponentChanged of a page that shows overlays, which the
+    // framework calls whenever the keyboard focus enters the page or leaves it: every
+    // overlay covering the page, from the lowest to the topmost, takes the focus from a
+    // component underneath it. (The framework's focus-change listeners hear of a change
+    // only in a later message, after the keys that came together with the display's
+    // focus have been handled.)
+    static void pageFocusChanged (juce::Component& page);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -56,6 +69,9 @@ private:
 
     void takeFocus();
     void giveFocusBack();
+
+    // Whether c lies on the page this overlay covers, underneath it.
+    bool covers (const juce::Component* c) const;
 
     // The component that had the focus when the overlay took it, and the page it covers.
     juce::WeakReference<juce::Component> focusBefore, page;

@@ -1,13 +1,17 @@
 #include "core/app/OrvelApp.h"
 #include "core/audio/PluginProcessor.h"
 #include "ui/VornorvelAudioProcessorEditor.h"
+#include "support/RequestsEnded.h"
 #include "support/SessionReplies.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/DisplayInput.h"
 #include "ui/support/PluginWithFakeService.h"
 #include "ui/support/TestWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -190,4 +194,116 @@ TEST (PopupKeysInWindow, TheNoticeInAnotherWindowLeavesTheKeysWhereTheUserTypes)
     w.plugin.service().release();
     ASSERT_TRUE (pumpUntil ([&] { return w.toastShows(); }));
     EXPECT_TRUE (w.modifyField().hasKeyboardFocus (false));
+}
+
+//==============================================================================
+// A popup that comes while the user works in another window cannot take the keys then
+// without taking the display's focus from that window. When the display's focus comes
+// back, the window hands the keys to the component it remembers, underneath the popup:
+// the popup must have them before the first key, whether a window manager gives the
+// window the focus or a click on the popup takes it. Real X input: the display's focus
+// moves between two windows as a window manager moves it, and the keys come through the
+// X server right after it.
+namespace
+{
+    unsigned long windowId (TestWindow& window)
+    {
+        return (unsigned long) (juce::pointer_sized_uint) window.getPeer().getNativeHandle();
+    }
+
+    struct PopupWhileAway
+    {
+        const char* name;
+        Popup popup;
+        const char* path;          // the request whose reply brings the popup
+        FakeReply reply;           // held until the user has gone to the other window
+        std::function<void (OpenPlugin&, DisplayInput&)> sendRequest;   // with "jaz" typed in the modify field
+        bool backByClickOnPopup;   // the display's focus comes back with a click on the popup's panel, or
+                                   // a window manager gives it back to the window
+        const char* fieldAfter;    // the modify field when the popup is closed again
+        int modifyRequests;        // sent by then
+        bool fieldHasKeysAgain;    // whether the popup hands the keys back to the field
+    };
+}
+
+TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhenTheFocusComesBack)
+{
+    const FakeReply newerVersion (200, R"({"user": {"aiChordsCredits": 5}, "latestVersion": "9.9.9"})");
+    const auto sendUsageReport = [] (OpenPlugin& w, DisplayInput&) { w.plugin.app().sendTelemetry(); };
+    const auto sendModify = [] (OpenPlugin&, DisplayInput& input) { input.pressKey ("Return"); };
+
+    const PopupWhileAway cases[] = {
+        { "the update notice of the usage report's reply", Popup::updateAvailable, "/api/telemetry", newerVersion,
+          sendUsageReport, false, "jaz", 0, true },
+        { "the update notice, the focus back with a click on it", Popup::updateAvailable, "/api/telemetry", newerVersion,
+          sendUsageReport, true, "jaz", 0, true },
+        { "the credits notice of a modification refused", Popup::needMoreCredits, modifyPath, FakeReply (402, "{}"),
+          sendModify, false, "", 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OpenPlugin w (settingsWithHistoryAndPacks (signedIn (token)));
+        ASSERT_NE (w.editor, nullptr);
+        w.plugin.processor().selectHistoryBank (0);
+        auto reply = c.reply;
+        reply.held = true;
+        w.plugin.service().reply ("POST", c.path, reply);
+        auto& overlay = w.editor->mainPage.overlay;
+
+        // The window the user goes to, behind the plug-in's.
+        juce::Component elsewhere;
+        TestWindow other (elsewhere, 200, 100);
+        TestWindow window (*w.editor, 830, 733);
+        DisplayInput input;
+        ASSERT_TRUE (input.isAvailable());
+        const auto onScreen = [&] (const juce::Component& component)
+        {
+            return window.getWindow().getScreenPosition() + window.centreOf (component);
+        };
+
+        input.clickAsWindowManagerDoes (windowId (window), onScreen (w.modifyField()));
+        ASSERT_TRUE (input.waitForFocusAt (onScreen (w.modifyField())));
+
+        input.typeText ("jaz");
+        c.sendRequest (w, input);
+        ASSERT_TRUE (pumpUntil ([&] { return w.requestsTo (c.path) == 1; }));
+
+        input.focusAsWindowManagerDoes (windowId (other));
+        ASSERT_TRUE (pumpUntil ([&] { return ! w.editor->hasKeyboardFocus (true); }));
+
+        // The reply comes while the user is away; the popup leaves the display's focus
+        // where it is.
+        w.plugin.service().release();
+        ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == &w.editor->mainPage && ! w.noticeShows(); }));
+        EXPECT_EQ (overlay.popup, c.popup);
+        EXPECT_TRUE (other.getPeer().isFocused());
+        EXPECT_FALSE (window.getPeer().isFocused());
+
+        // Back in the window, the user types and sends, then closes the popup. A click on the
+        // popup's panel (its text) takes the display's focus while the window handles it,
+        // and gives the keys to the popup's button; the window's own memory, from before the
+        // popup came, would then hand them to the field as the display's focus arrives.
+        if (c.backByClickOnPopup)
+            window.click (*overlay.content);
+        else
+            input.focusAsWindowManagerDoes (windowId (window));
+
+        input.typeText ("x");
+        input.pressKey ("Return");
+        input.click (onScreen (overlay.closeButton));
+        ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == nullptr; })) << "the popup never closed";
+
+        waitUntilRequestsEnd (w.plugin.app().api);
+        EXPECT_EQ (w.modifyField().getText(), juce::String (c.fieldAfter));
+        EXPECT_EQ (w.requestsTo (modifyPath), c.modifyRequests);
+
+        if (c.fieldHasKeysAgain)
+        {
+            input.typeText ("z");
+            EXPECT_TRUE (pumpUntil ([&] { return w.modifyField().getText() == c.fieldAfter + juce::String ("z"); }))
+                << "the field has " << w.modifyField().getText();
+        }
+    }
 }

@@ -11,9 +11,9 @@ namespace testing_support
 // the far corner of the screen when this goes.
 //
 // A window manager is not run on the test display; the part of it that matters for the
-// keyboard is played by clickAsWindowManagerDoes: a click-to-focus window manager gives
-// the display's focus to the clicked window's frame, a host's top-level window, as the
-// click lands.
+// keyboard is played by focusAsWindowManagerDoes and clickAsWindowManagerDoes: a window
+// manager gives the display's focus to a window's frame, a host's top-level window, when
+// the user switches to it, and a click-to-focus one also as a click lands.
 //
 //     DisplayInput input;
 //     input.clickAsWindowManagerDoes (hostWindowId, { 400, 300 });
@@ -31,6 +31,15 @@ public:
 
     // Moves the pointer to a point of the screen and clicks the left button there.
     void click (juce::Point<int> screenPosition);
+
+    // Gives the display's focus to a top-level window, as a window manager does when the
+    // user switches to that window.
+    void focusAsWindowManagerDoes (unsigned long topLevelWindow);
+
+    // Gives the display's focus to the innermost window at a point of the screen, as a
+    // host gives it to the plug-in's window embedded in its own when its own becomes
+    // active. Input sent after that reaches the window after the change of focus.
+    void focusWindowAt (juce::Point<int> screenPosition);
 
     // Gives the display's focus to a top-level window, then clicks.
     void clickAsWindowManagerDoes (unsigned long topLevelWindow, juce::Point<int> screenPosition);

@@ -111,9 +111,22 @@ void DisplayInput::click (juce::Point<int> screenPosition)
     flush();
 }
 
-void DisplayInput::clickAsWindowManagerDoes (unsigned long topLevelWindow, juce::Point<int> screenPosition)
+void DisplayInput::focusAsWindowManagerDoes (unsigned long topLevelWindow)
 {
     XSetInputFocus (asDisplay (display), (::Window) topLevelWindow, RevertToParent, CurrentTime);
+    flush();
+}
+
+void DisplayInput::focusWindowAt (juce::Point<int> screenPosition)
+{
+    auto* d = asDisplay (display);
+    XSetInputFocus (d, windowAt (d, screenPosition), RevertToParent, CurrentTime);
+    flush();
+}
+
+void DisplayInput::clickAsWindowManagerDoes (unsigned long topLevelWindow, juce::Point<int> screenPosition)
+{
+    focusAsWindowManagerDoes (topLevelWindow);
     click (screenPosition);
 }
 
