@@ -13,6 +13,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // Whether a component of c's window may take the keyboard focus now without taking
     // the display's focus from another window: the focus is in that window, or nowhere
     // while that window has the display's focus.
@@ -28,6 +30,7 @@ namespace
 
         return peer->isFocused();
     }
+}
 }
 
 OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
@@ -213,7 +216,7 @@ void OverlayComponent::takeFocus()
 {
     auto* focused = getCurrentlyFocusedComponent();
 
-    if (focused == this || isParentOf (focused) || ! focusIsInWindowOf (*this))
+    if (focused == this || isParentOf (focused) || ! FILE_LOCAL::focusIsInWindowOf (*this))
         return;
 
     focusBefore = focused;
@@ -238,7 +241,7 @@ void OverlayComponent::giveFocusBack()
     // this window.
     auto* focused = getCurrentlyFocusedComponent();
 
-    if (focused != nullptr ? ! formerPage->isParentOf (focused) : ! focusIsInWindowOf (*formerPage))
+    if (focused != nullptr ? ! formerPage->isParentOf (focused) : ! FILE_LOCAL::focusIsInWindowOf (*formerPage))
         return;
 
     before->grabKeyboardFocus();
