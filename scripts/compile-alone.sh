@@ -22,5 +22,6 @@ if [ -z "$object" ]; then
     exit 2
 fi
 
+mkdir -p "$(dirname "$object")"
 "${args[@]}" -fsyntax-only
 : >"$object"
