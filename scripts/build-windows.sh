@@ -39,6 +39,8 @@ export CCACHE_NOHASHDIR=1
 # not in it). Removing build-windows/deps takes them again, in a newer Debian version if
 # there is one.
 if [ ! -f "$prefix/.from-cache" ]; then
+    # The sources, objects and apt state that this script used to keep in the build folder.
+    rm -rf "$build/deps/src" "$build/deps/obj" "$build/deps/apt"
     mkdir -p "$build/deps"
     "$root/scripts/windows/cross-built-libraries.sh" "$prefix"
 fi
