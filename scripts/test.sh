@@ -47,7 +47,8 @@ fi
 # validators' folder (which holds the Windows validator and editor host) is there.
 windows_build="${VORNORVEL_WINDOWS_BUILD_DIR:-$root/build-windows}"
 windows_started=$SECONDS
-VORNORVEL_FONT_FROM_TREE="$build" VORNORVEL_WINDOWS_BUILD_DIR="$windows_build" "$root/scripts/build-windows.sh"
+VORNORVEL_FONT_FROM_TREE="$build" VORNORVEL_WINDOWS_BUILD_DIR="$windows_build" VORNORVEL_WINDOWS_TEST_PROGRAMS=1 \
+    "$root/scripts/build-windows.sh"
 echo "Windows build: $((SECONDS - windows_started)) s"
 windows_options=(-DVORNORVEL_WINDOWS_TREE="$windows_build")
 # --- end of the Windows build ----------------------------------------------------------

@@ -5,6 +5,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr const char* loginPath = "/api/v1/login";
 
     LoginResponse loginFailure (const juce::String& text)
@@ -14,18 +16,19 @@ namespace
         return r;
     }
 }
+}
 
 LoginResponse parseLoginResponse (const juce::String& replyText)
 {
     juce::var reply;
 
     if (parseUntrustedJson (replyText, reply).failed())
-        return loginFailure ("Got an unepxected response from server");
+        return FILE_LOCAL::loginFailure ("Got an unepxected response from server");
 
     const auto token = reply.getProperty ("token", {}).toString();
 
     if (token.isEmpty())
-        return loginFailure ("Got an unepxected response from server");
+        return FILE_LOCAL::loginFailure ("Got an unepxected response from server");
 
     const auto user = reply.getProperty ("user", {});
 
@@ -43,7 +46,7 @@ LoginResponse APIClient::login (const juce::String& email, const juce::String& p
     body->setProperty ("email", email);
     body->setProperty ("password", password);
 
-    auto request = ServiceRequest::post (accountUrl + loginPath, makeRequestHeaders (installId),
+    auto request = ServiceRequest::post (accountUrl + FILE_LOCAL::loginPath, makeRequestHeaders (installId),
                                          juce::var (body), RequestTimeouts::standardMs);
 
     request.needsBody = [] (int status) { return status >= 200 && status < 500 && status != 404; };
@@ -51,16 +54,16 @@ LoginResponse APIClient::login (const juce::String& email, const juce::String& p
     const auto result = performRequest (request);
 
     if (! result.opened)
-        return loginFailure ("Failed to open http stream");
+        return FILE_LOCAL::loginFailure ("Failed to open http stream");
 
     if (result.statusCode == 404)
-        return loginFailure ("Incorrect username or password");
+        return FILE_LOCAL::loginFailure ("Incorrect username or password");
 
     if (result.statusCode >= 500)
-        return loginFailure ("Server Error");
+        return FILE_LOCAL::loginFailure ("Server Error");
 
     if (result.statusCode < 200)
-        return loginFailure ("Could not connect to server");
+        return FILE_LOCAL::loginFailure ("Could not connect to server");
 
     return parseLoginResponse (result.body);
 }

@@ -10,6 +10,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     std::optional<ChordPackResponse> readPacksReply (const RequestResult& result)
     {
         if (! result.opened || result.statusCode != 200)
@@ -34,6 +36,7 @@ namespace
         });
     }
 }
+}
 
 void APIClient::fetchPacks (bool idsOnly, PacksCallback callback)
 {
@@ -44,12 +47,12 @@ void APIClient::fetchPacks (bool idsOnly, PacksCallback callback)
                                             makeRequestHeaders (token, installId), longRequestTimeoutMs.load());
         request.needsBody = [] (int status) { return status == 200; };
 
-        auto packs = readPacksReply (performRequest (request, &worker));
+        auto packs = FILE_LOCAL::readPacksReply (performRequest (request, &worker));
 
         if (! worker.isCancelled())
-            postPacks (callback, std::move (packs));
+            FILE_LOCAL::postPacks (callback, std::move (packs));
     });
 
     if (! launched)
-        postPacks (callback, {});
+        FILE_LOCAL::postPacks (callback, {});
 }

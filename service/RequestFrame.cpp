@@ -8,6 +8,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr const char* jsonContentType = "application/json";
     constexpr const char* bearerPrefix = "Bearer ";
     constexpr int maxRedirects = 5;
@@ -108,14 +110,15 @@ namespace
         return worker != nullptr && worker->isCancelled();
     }
 }
+}
 
 juce::String buildHeaderBlock (const juce::StringPairArray& headers)
 {
     juce::StringArray lines;
 
     for (int i = 0; i < headers.size(); ++i)
-        lines.add (withoutLineBreaks (headers.getAllKeys()[i]) + ": "
-                   + withoutLineBreaks (headers.getAllValues()[i]));
+        lines.add (FILE_LOCAL::withoutLineBreaks (headers.getAllKeys()[i]) + ": "
+                   + FILE_LOCAL::withoutLineBreaks (headers.getAllValues()[i]));
 
     return lines.joinIntoString ("\r\n");
 }
@@ -123,7 +126,7 @@ juce::String buildHeaderBlock (const juce::StringPairArray& headers)
 juce::StringPairArray makeRequestHeaders (const std::string& installId)
 {
     juce::StringPairArray headers (true);
-    headers.set ("Content-Type", jsonContentType);
+    headers.set ("Content-Type", FILE_LOCAL::jsonContentType);
     headers.set ("X-Orvel-Version", orvelVersionString);
     headers.set ("X-Orvel-InstallId", juce::String::fromUTF8 (installId.data(), (int) installId.size()));
     return headers;
@@ -132,10 +135,10 @@ juce::StringPairArray makeRequestHeaders (const std::string& installId)
 juce::StringPairArray makeRequestHeaders (const juce::String& token, const std::string& installId)
 {
     std::string authorization = token.toStdString();
-    authorization.insert (0, bearerPrefix);
+    authorization.insert (0, FILE_LOCAL::bearerPrefix);
 
     juce::StringPairArray headers (true);
-    headers.set ("Content-Type", jsonContentType);
+    headers.set ("Content-Type", FILE_LOCAL::jsonContentType);
     headers.set ("Authorization", juce::String::fromUTF8 (authorization.data(), (int) authorization.size()));
     headers.set ("X-Orvel-Version", orvelVersionString);
     headers.set ("X-Orvel-InstallId", juce::String::fromUTF8 (installId.data(), (int) installId.size()));
@@ -171,7 +174,7 @@ ServiceRequest ServiceRequest::post (juce::String address, juce::StringPairArray
 
 RequestResult performRequest (const ServiceRequest& request, RequestWorker* worker)
 {
-    if (wasCancelled (worker))
+    if (FILE_LOCAL::wasCancelled (worker))
         return {};
 
     // The address is sent exactly as built; it carries no parameters of its own.
@@ -183,15 +186,15 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
     // What juce::URL::createInputStream does, but with the stream in hand so that a
     // worker can cancel it while it waits.
     auto stream = std::make_unique<juce::WebInputStream> (url, false);
-    stream->withExtraHeaders (headerBlockForStream (request.headers));
+    stream->withExtraHeaders (FILE_LOCAL::headerBlockForStream (request.headers));
     stream->withCustomRequestCommand (request.method);
     stream->withConnectionTimeout (request.timeoutMs);
-    stream->withNumRedirectsToFollow (maxRedirects);
+    stream->withNumRedirectsToFollow (FILE_LOCAL::maxRedirects);
 
     RequestResult result;
 
     {
-        const StreamRegistration registration (worker, *stream);
+        const FILE_LOCAL::StreamRegistration registration (worker, *stream);
 
         if (stream->connect (nullptr) && ! stream->isError())
         {
@@ -200,7 +203,7 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
 
             if (request.needsBody == nullptr || request.needsBody (result.statusCode))
             {
-                if (auto body = readReplyText (*stream))
+                if (auto body = FILE_LOCAL::readReplyText (*stream))
                     result.body = std::move (*body);
                 else
                     result = {};
@@ -210,7 +213,7 @@ RequestResult performRequest (const ServiceRequest& request, RequestWorker* work
 
     stream.reset();
 
-    if (wasCancelled (worker))
+    if (FILE_LOCAL::wasCancelled (worker))
         return {};
 
     return result;

@@ -9,6 +9,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr int lowestUnmappedBase = 81;   // base note of a seed with no key from 0 to 80 mapped
 
     // What a session request got back: the reply, and whether a stream that did not open
@@ -72,14 +74,15 @@ namespace
         });
     }
 }
+}
 
 bool APIClient::checkCanRequest (const BankCallback& callback) const
 {
     if (requestInProgress.load())
-        return refuse (callback, ChordBankStatus::alreadyInProgress, alreadyInProgressText);
+        return FILE_LOCAL::refuse (callback, ChordBankStatus::alreadyInProgress, FILE_LOCAL::alreadyInProgressText);
 
     if (apiToken.isEmpty())
-        return refuse (callback, ChordBankStatus::notLoggedIn, "Not logged in (API token missing)");
+        return FILE_LOCAL::refuse (callback, ChordBankStatus::notLoggedIn, "Not logged in (API token missing)");
 
     return true;
 }
@@ -88,7 +91,7 @@ bool APIClient::claimBusyFlag (const BankCallback& callback)
 {
     // Tested and set in one step, so that of two requests started together only one runs.
     if (requestInProgress.exchange (true))
-        return refuse (callback, ChordBankStatus::alreadyInProgress, alreadyInProgressText);
+        return FILE_LOCAL::refuse (callback, ChordBankStatus::alreadyInProgress, FILE_LOCAL::alreadyInProgressText);
 
     return true;
 }
@@ -102,11 +105,11 @@ bool APIClient::runSessionRequest (const char* threadName, const juce::String& p
         const auto token = apiToken.get();
         const auto request = ServiceRequest::post (baseUrl + path, makeRequestHeaders (token, installId),
                                                    makeSessionRequestObject (seed, prompt), longRequestTimeoutMs.load());
-        const auto reply = sendSessionRequest (request, worker);
-        auto result = reply.expired ? expiredResponse() : outcome (reply.result);
+        const auto reply = FILE_LOCAL::sendSessionRequest (request, worker);
+        auto result = reply.expired ? FILE_LOCAL::expiredResponse() : outcome (reply.result);
 
         if (! worker.isCancelled())
-            postResult (callback, std::move (result));
+            FILE_LOCAL::postResult (callback, std::move (result));
 
         requestInProgress = false;
     });
@@ -114,7 +117,7 @@ bool APIClient::runSessionRequest (const char* threadName, const juce::String& p
     if (! launched)
     {
         requestInProgress = false;
-        postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
+        FILE_LOCAL::postResult (callback, { ChordBankStatus::cannotConnect, "Could not start the request" });
     }
 
     return launched;
@@ -135,7 +138,7 @@ bool APIClient::startSessionFromChordBank (juce::String prompt, std::shared_ptr<
         {
             case 200:
             {
-                const auto [name, base] = newBankNameAndBase (prompt, seed);
+                const auto [name, base] = FILE_LOCAL::newBankNameAndBase (prompt, seed);
                 return parseSessionResponse (r.body, name, base);
             }
 

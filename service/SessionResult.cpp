@@ -5,7 +5,10 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr const char* generationFailedText = "Failed to generate chords. Please try again with a new prompt.";
+}
 }
 
 void OrvelApp::handleChordBankResponse (ChordBankResponse response, std::function<void (bool)> done,
@@ -42,9 +45,9 @@ void OrvelApp::handleChordBankResponse (ChordBankResponse response, std::functio
         case ChordBankStatus::generationFailed:
             dirty = true;
             credits = response.credits;
-            response.rawResponse = generationFailedText;
+            response.rawResponse = FILE_LOCAL::generationFailedText;
             appendToHistory (std::move (response));
-            showError (generationFailedText);
+            showError (FILE_LOCAL::generationFailedText);
             break;
 
         case ChordBankStatus::notEnoughCredits:

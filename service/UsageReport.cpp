@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     juce::String operatingSystemName (juce::SystemStats::OperatingSystemType type)
     {
         using S = juce::SystemStats;
@@ -27,6 +29,7 @@ namespace
         return text.isNotEmpty() ? text : juce::String (fallback);
     }
 }
+}
 
 TelemetryRequest OrvelApp::makeUsageReport()
 {
@@ -49,9 +52,9 @@ TelemetryRequest OrvelApp::makeUsageReport()
     const auto osType = juce::SystemStats::getOperatingSystemType();
 
     return TelemetryRequest (pluginHostDesc, triggerCount, triggerDeltaCount, (int32_t) osType,
-                             operatingSystemName (osType),
-                             orDefault (juce::SystemStats::getUserLanguage(), "en"),
-                             orDefault (juce::SystemStats::getUserRegion(), "US"),
+                             FILE_LOCAL::operatingSystemName (osType),
+                             FILE_LOCAL::orDefault (juce::SystemStats::getUserLanguage(), "en"),
+                             FILE_LOCAL::orDefault (juce::SystemStats::getUserRegion(), "US"),
                              lang, historySize, orvelVersionString);
 }
 

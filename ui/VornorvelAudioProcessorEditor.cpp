@@ -4,12 +4,15 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     bool historyIsEmpty (OrvelApp& app)
     {
         app.loadSettings();
         const juce::ScopedLock sl (app.listLock);
         return app.chordBankHistory.empty();
     }
+}
 }
 
 VornorvelAudioProcessorEditor::VornorvelAudioProcessorEditor (VornorvelAudioProcessor& p)
@@ -24,7 +27,7 @@ VornorvelAudioProcessorEditor::VornorvelAudioProcessorEditor (VornorvelAudioProc
     if (! loggedIn)
         route = Route::login;
     else
-        route = historyIsEmpty (app) ? Route::newSession : Route::main;
+        route = FILE_LOCAL::historyIsEmpty (app) ? Route::newSession : Route::main;
 
     routeToken = app.routeChanged.subscribe ([this] (Route r)
     {
@@ -93,7 +96,7 @@ void VornorvelAudioProcessorEditor::performLogin()
     loginForm.passwordEditor.clear();
     loggedIn = true;
 
-    if (historyIsEmpty (app))
+    if (FILE_LOCAL::historyIsEmpty (app))
     {
         // A first session: the main page, then at once the prompt page.
         postRoute (Route::main);

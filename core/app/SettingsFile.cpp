@@ -10,6 +10,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // A settings file that cannot be read as a JSON object may still hold the user's
     // history in a form we cannot read: move it aside, under "data.json.bad-" and the
     // time, before any save can replace it. The copy is the user's alone, whatever the
@@ -75,6 +77,7 @@ namespace
         return true;
     }
 }
+}
 
 juce::File OrvelApp::getSettingsFile() const
 {
@@ -93,24 +96,24 @@ void OrvelApp::loadSettings()
         juce::String text;
         juce::var value;
 
-        switch (readWholeFile (file, JsonLimits::maxSettingsFileBytes, text))
+        switch (FILE_LOCAL::readWholeFile (file, JsonLimits::maxSettingsFileBytes, text))
         {
-            case FileText::read:
+            case FILE_LOCAL::FileText::read:
                 // Text that is not JSON, or that the guard refuses, leaves the value void.
                 parseUntrustedJson (text, value, JsonLimits::maxSettingsFileBytes);
                 break;
 
-            case FileText::tooLarge:
+            case FILE_LOCAL::FileText::tooLarge:
                 break;   // beyond what is read at all: as if it were not JSON
 
-            case FileText::unreadable:
+            case FILE_LOCAL::FileText::unreadable:
                 // Not bad content: the file may be whole and readable again later. Keep
                 // it as it is and write nothing over it in this process.
                 savingRefused = true;
                 break;
         }
 
-        if (value.getDynamicObject() == nullptr && ! savingRefused.load() && ! moveUnreadableFileAside (file))
+        if (value.getDynamicObject() == nullptr && ! savingRefused.load() && ! FILE_LOCAL::moveUnreadableFileAside (file))
             savingRefused = true;   // the only copy stays where it is: never save over it
 
         settingsFromJson (value);
@@ -222,9 +225,9 @@ void OrvelApp::settingsFromJson (const juce::var& value)
     std::vector<ChordBankResponse> history;
     std::vector<ChordPack> packs;
 
-    const auto readSaved   = readListInto (get ("savedChordBanks"), saved, chordBankFromVar);
-    const auto readHistory = readListInto (get ("chordBankHistory"), history, responseFromVar);
-    const auto readPacks   = readListInto (get ("chord_packs"), packs, chordPackFromVar);
+    const auto readSaved   = FILE_LOCAL::readListInto (get ("savedChordBanks"), saved, chordBankFromVar);
+    const auto readHistory = FILE_LOCAL::readListInto (get ("chordBankHistory"), history, responseFromVar);
+    const auto readPacks   = FILE_LOCAL::readListInto (get ("chord_packs"), packs, chordPackFromVar);
 
     const juce::ScopedLock sl (listLock);
 

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     class PendingTasks : public juce::DeletedAtShutdown
     {
     public:
@@ -59,17 +61,18 @@ namespace
 
     JUCE_IMPLEMENT_SINGLETON (PendingTasks)
 }
+}
 
 namespace StartupTask
 {
     void schedule (int delayMs, std::function<void()> task)
     {
-        PendingTasks::getInstance()->add (delayMs, std::move (task));
+        FILE_LOCAL::PendingTasks::getInstance()->add (delayMs, std::move (task));
     }
 
     int getNumPending()
     {
-        if (auto* pending = PendingTasks::getInstanceWithoutCreating())
+        if (auto* pending = FILE_LOCAL::PendingTasks::getInstanceWithoutCreating())
             return pending->size();
 
         return 0;

@@ -7,6 +7,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     uint8_t clampNote (int value) noexcept
     {
         return (uint8_t) juce::jlimit (0, 127, value);
@@ -20,9 +22,10 @@ namespace
         return (uint32_t) (uint64_t) ticks;
     }
 }
+}
 
 ChordPlayer::ChordPlayer()
-    : shuffleGenerator (shuffleSeed())
+    : shuffleGenerator (FILE_LOCAL::shuffleSeed())
 {
     random.setSeedRandomly();
 
@@ -156,7 +159,7 @@ void ChordPlayer::noteOn (uint8_t key) noexcept
         // A note-on of velocity 0 would be read as a note-off.
         velocity = juce::jlimit (1, 127, velocity);
 
-        batch[i] = { clampNote (ordered[i] + transpose), key, true, 1, (uint8_t) velocity,
+        batch[i] = { FILE_LOCAL::clampNote (ordered[i] + transpose), key, true, 1, (uint8_t) velocity,
                      (int32_t) i * noteDelay, false, true };
     }
 

@@ -7,6 +7,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr uint64_t historyKind = 1;
     constexpr uint64_t packKind = 2;
     constexpr int startupDelayMs = 3000;
@@ -28,6 +30,7 @@ namespace
         addShortMessage (buffer, 0x80, note, 100);
     }
 }
+}
 
 VornorvelAudioProcessor::VornorvelAudioProcessor()
     : VornorvelAudioProcessor (OrvelApp::getInstance())
@@ -37,7 +40,7 @@ VornorvelAudioProcessor::VornorvelAudioProcessor()
 VornorvelAudioProcessor::VornorvelAudioProcessor (OrvelApp& appToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       app (appToUse),
-      output (outputMidiBytes)
+      output (FILE_LOCAL::outputMidiBytes)
 {
     // Stored playing settings may come from an edited file: keep them to the ranges
     // the controls offer before the player sees them.
@@ -54,7 +57,7 @@ VornorvelAudioProcessor::VornorvelAudioProcessor (OrvelApp& appToUse)
 
     // The usage report and the pack sync, once the host has settled. The task uses
     // nothing of this instance, which may be gone by then.
-    StartupTask::schedule (startupDelayMs, []
+    StartupTask::schedule (FILE_LOCAL::startupDelayMs, []
     {
         auto& application = OrvelApp::getInstance();
         application.sendTelemetry();
@@ -111,8 +114,8 @@ juce::AudioProcessorEditor* VornorvelAudioProcessor::createEditor()
 //==============================================================================
 void VornorvelAudioProcessor::addAllNotesOff (juce::MidiBuffer& buffer) noexcept
 {
-    addShortMessage (buffer, 0xb0, 123, 0);
-    addShortMessage (buffer, 0xb0, 120, 0);
+    FILE_LOCAL::addShortMessage (buffer, 0xb0, 123, 0);
+    FILE_LOCAL::addShortMessage (buffer, 0xb0, 120, 0);
 }
 
 void VornorvelAudioProcessor::handleMidiMessage (const uint8_t* data, int size) noexcept
@@ -150,7 +153,7 @@ void VornorvelAudioProcessor::handleMidiMessage (const uint8_t* data, int size) 
 
 void VornorvelAudioProcessor::stopPlayer (juce::MidiBuffer& buffer) noexcept
 {
-    player.silence ([&buffer] (uint8_t note) { addPlayerNoteOff (buffer, note); });
+    player.silence ([&buffer] (uint8_t note) { FILE_LOCAL::addPlayerNoteOff (buffer, note); });
 }
 
 void VornorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -187,7 +190,7 @@ void VornorvelAudioProcessor::runBlock (int numSamples, juce::MidiBuffer& midiMe
     // A new bank ends every note the old one left sounding, each with a note-off of its
     // own: an instrument may ignore the All Notes Off that follows (MIDI lets one in Omni
     // mode do so).
-    const bool playing = player.takePendingBank ([&out] (uint8_t note) { addPlayerNoteOff (out, note); });
+    const bool playing = player.takePendingBank ([&out] (uint8_t note) { FILE_LOCAL::addPlayerNoteOff (out, note); });
     const bool bankWasReplaced = player.allNotesOffPending.load (std::memory_order_relaxed)
                                   && player.allNotesOffPending.exchange (false);
     const auto elapsedMs = blockClock.advance (numSamples, getSampleRate());
@@ -240,7 +243,7 @@ void VornorvelAudioProcessor::playChords (juce::MidiBuffer& midiMessages, int32_
     // was bypassed or had no bank would get no note-off from it.
     thruNotes.endAll ([&out] (uint8_t channel, uint8_t note)
     {
-        addShortMessage (out, (uint8_t) (0x80 | channel), note, 100);
+        FILE_LOCAL::addShortMessage (out, (uint8_t) (0x80 | channel), note, 100);
     });
 
     player.ageQueue (elapsedMs);
@@ -263,9 +266,9 @@ void VornorvelAudioProcessor::playChords (juce::MidiBuffer& midiMessages, int32_
 
         // A note that another chord already holds is struck again: end it first.
         if (event->isNoteOn && player.getSoundingCount (note) > 1)
-            addShortMessage (out, (uint8_t) (0x80 | channelBits), note, velocity);
+            FILE_LOCAL::addShortMessage (out, (uint8_t) (0x80 | channelBits), note, velocity);
 
-        addShortMessage (out, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
+        FILE_LOCAL::addShortMessage (out, (uint8_t) ((event->isNoteOn ? 0x90 : 0x80) | channelBits), note, velocity);
     }
 
     if (output.isEmpty() && midiMessages.isEmpty())
@@ -308,7 +311,7 @@ void VornorvelAudioProcessor::selectHistoryBank (uint64_t index)
     }
 
     if (bank != nullptr)
-        makeCurrent (bank, index | (historyKind << 56));
+        makeCurrent (bank, index | (FILE_LOCAL::historyKind << 56));
 }
 
 void VornorvelAudioProcessor::selectPackBank (uint16_t packIndex, uint64_t listIndex)
@@ -332,7 +335,7 @@ void VornorvelAudioProcessor::selectPackBank (uint16_t packIndex, uint64_t listI
     }
 
     makeCurrent (orvel::ChordBank::fromPackItem (list, packName),
-                 ((uint64_t) packIndex << 40) | (listIndex & 0xffffffffffull) | (packKind << 56));
+                 ((uint64_t) packIndex << 40) | (listIndex & 0xffffffffffull) | (FILE_LOCAL::packKind << 56));
 }
 
 void VornorvelAudioProcessor::selectLatestHistoryBank()
@@ -383,11 +386,11 @@ void VornorvelAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     switch (code >> 56)
     {
-        case historyKind:
+        case FILE_LOCAL::historyKind:
             selectHistoryBank (code & 0x00ffffffffffffffull);
             break;
 
-        case packKind:
+        case FILE_LOCAL::packKind:
             selectPackBank ((uint16_t) ((code >> 40) & 0xffff), code & 0xffffffffffull);
             break;
 

@@ -6,6 +6,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 
     // The blanks JUCE's parser skips between a '-' and its digits.
@@ -185,6 +187,7 @@ namespace
         std::unordered_set<std::string_view> keyNames;
     };
 }
+}
 
 juce::String findUnsafeJsonShape (const juce::String& text, size_t maxBytes)
 {
@@ -200,7 +203,7 @@ juce::String findUnsafeJsonShape (const juce::String& text, size_t maxBytes)
     if (! juce::CharPointer_UTF8::isValidString (utf8, (int) bytes))
         return "not valid UTF-8";
 
-    return ShapeCheck (utf8).run();
+    return FILE_LOCAL::ShapeCheck (utf8).run();
 }
 
 juce::Result parseUntrustedJson (const juce::String& text, juce::var& result, size_t maxBytes)

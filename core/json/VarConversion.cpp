@@ -5,6 +5,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr auto int32Min = (int64_t) std::numeric_limits<int32_t>::min();
     constexpr auto int32Max = (int64_t) std::numeric_limits<int32_t>::max();
 
@@ -26,6 +28,7 @@ namespace
 
         return (int32_t) v;
     }
+}
 }
 
 int32_t parseLeadingInt32 (const juce::String& text) noexcept
@@ -50,20 +53,20 @@ int32_t parseLeadingInt32 (const juce::String& text) noexcept
         if (c < '0' || c > '9')
             break;
 
-        if (magnitude <= int32Max + 1)
+        if (magnitude <= FILE_LOCAL::int32Max + 1)
             magnitude = magnitude * 10 + (int64_t) (c - '0');
 
         ++p;
     }
 
-    return saturate (negative ? -magnitude : magnitude);
+    return FILE_LOCAL::saturate (negative ? -magnitude : magnitude);
 }
 
 int32_t varToInt32 (const juce::var& value) noexcept
 {
     if (value.isInt())     return (int) value;
-    if (value.isInt64())   return saturate ((int64_t) (juce::int64) value);
-    if (value.isDouble())  return saturate ((double) value);
+    if (value.isInt64())   return FILE_LOCAL::saturate ((int64_t) (juce::int64) value);
+    if (value.isDouble())  return FILE_LOCAL::saturate ((double) value);
     if (value.isBool())    return (bool) value ? 1 : 0;
     if (value.isString())  return parseLeadingInt32 (value.toString());
 

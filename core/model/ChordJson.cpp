@@ -3,6 +3,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // A new object to be filled in key order.
     juce::DynamicObject::Ptr makeObject()
     {
@@ -42,11 +44,12 @@ namespace
         return items;
     }
 }
+}
 
 //==============================================================================
 juce::var chordToVar (const Chord& chord, bool shortForm)
 {
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("name", chord.name);
 
     juce::Array<juce::var> notes;
@@ -76,7 +79,7 @@ Chord chordFromVar (const juce::var& value)
 
     chord.name = object->getProperty ("name").toString();
 
-    if (auto* notes = arrayOf (object->getProperty ("notes")))
+    if (auto* notes = FILE_LOCAL::arrayOf (object->getProperty ("notes")))
         for (const auto& note : *notes)
             if (! chord.addNote (varToSignedLowByte (note)))
                 break;
@@ -89,12 +92,12 @@ Chord chordFromVar (const juce::var& value)
 //==============================================================================
 juce::var chordBankToVar (const orvel::ChordBank& bank)
 {
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("name", bank.name);
     object->setProperty ("sessionId", bank.sessionId);
-    object->setProperty ("chords", writeChords (bank.chords));
+    object->setProperty ("chords", FILE_LOCAL::writeChords (bank.chords));
 
-    auto triggerMap = makeObject();
+    auto triggerMap = FILE_LOCAL::makeObject();
 
     for (int key = 0; key < orvel::ChordBank::numKeys; ++key)
         if (const auto index = bank.triggerMap[(size_t) key]; index >= 0)
@@ -114,7 +117,7 @@ std::shared_ptr<orvel::ChordBank> chordBankFromVar (const juce::var& value)
 
     bank->name = object->getProperty ("name").toString();
     bank->sessionId = object->getProperty ("sessionId").toString();
-    bank->chords = readList<Chord> (object->getProperty ("chords"), chordFromVar);
+    bank->chords = FILE_LOCAL::readList<Chord> (object->getProperty ("chords"), chordFromVar);
 
     if (auto* triggerMap = object->getProperty ("triggerMap").getDynamicObject())
     {
@@ -138,9 +141,9 @@ std::shared_ptr<orvel::ChordBank> chordBankFromVar (const juce::var& value)
 //==============================================================================
 juce::var packBankToVar (const PackBank& packBank)
 {
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("name", packBank.name);
-    object->setProperty ("chords", writeChords (packBank.chords));
+    object->setProperty ("chords", FILE_LOCAL::writeChords (packBank.chords));
     return object.get();
 }
 
@@ -151,7 +154,7 @@ PackBank packBankFromVar (const juce::var& value)
     if (auto* object = value.getDynamicObject())
     {
         packBank.name = object->getProperty ("name").toString();
-        packBank.chords = readList<Chord> (object->getProperty ("chords"), chordFromVar);
+        packBank.chords = FILE_LOCAL::readList<Chord> (object->getProperty ("chords"), chordFromVar);
     }
 
     return packBank;
@@ -165,7 +168,7 @@ juce::var chordPackToVar (const ChordPack& pack)
     for (const auto& packBank : pack.chord_banks)
         banks.add (packBankToVar (packBank));
 
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("packId", pack.packId);
     object->setProperty ("name", pack.name);
     object->setProperty ("artist", pack.artist);
@@ -188,14 +191,14 @@ ChordPack chordPackFromVar (const juce::var& value)
     if (object->hasProperty ("artist"))      pack.artist = object->getProperty ("artist").toString();
     if (object->hasProperty ("artist_url"))  pack.artist_url = object->getProperty ("artist_url").toString();
 
-    pack.chord_banks = readList<PackBank> (object->getProperty ("chord_banks"), packBankFromVar);
+    pack.chord_banks = FILE_LOCAL::readList<PackBank> (object->getProperty ("chord_banks"), packBankFromVar);
     return pack;
 }
 
 //==============================================================================
 juce::var responseToVar (const ChordBankResponse& response)
 {
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("statusCode", (int) response.statusCode);
     object->setProperty ("credits", (int) response.credits);
     object->setProperty ("rawResponse", response.rawResponse);
@@ -225,7 +228,7 @@ ChordPackResponse packsFromVar (const juce::var& value)
     ChordPackResponse reply;
 
     if (auto* object = value.getDynamicObject())
-        reply.packs = readList<ChordPack> (object->getProperty ("packs"), chordPackFromVar);
+        reply.packs = FILE_LOCAL::readList<ChordPack> (object->getProperty ("packs"), chordPackFromVar);
 
     return reply;
 }
@@ -233,7 +236,7 @@ ChordPackResponse packsFromVar (const juce::var& value)
 //==============================================================================
 juce::var telemetryToVar (const TelemetryRequest& report)
 {
-    auto object = makeObject();
+    auto object = FILE_LOCAL::makeObject();
     object->setProperty ("pluginHostDesc", report.pluginHostDesc);
     object->setProperty ("chordTriggerCount", (int) report.chordTriggerCount);
     object->setProperty ("chordTriggerDeltaCount", (int) report.chordTriggerDeltaCount);

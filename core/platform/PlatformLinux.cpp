@@ -28,6 +28,8 @@ bool isDirectory (const juce::File& path)
 
 namespace
 {
+namespace FILE_LOCAL
+{
 
 // The language of a POSIX locale name, language[_territory][.codeset][@modifier]:
 // "de_DE.UTF-8" gives "de"; "C", "POSIX" and names without a language give nothing.
@@ -45,6 +47,7 @@ juce::String languageCodeFromLocaleName (const juce::String& localeName)
     return language.toLowerCase();
 }
 
+}
 } // namespace
 
 juce::String getUserLanguageCode()
@@ -54,7 +57,7 @@ juce::String getUserLanguageCode()
         const auto* value = std::getenv (name);
 
         if (value != nullptr && *value != 0)
-            return languageCodeFromLocaleName (juce::String::fromUTF8 (value));
+            return FILE_LOCAL::languageCodeFromLocaleName (juce::String::fromUTF8 (value));
     }
 
     return {};

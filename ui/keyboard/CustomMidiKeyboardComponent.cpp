@@ -8,6 +8,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour whiteFace (0xffffffff);
     const juce::Colour blackFace (0xff000000);
     const juce::Colour labelColour (0xff000000);
@@ -58,6 +60,7 @@ namespace
                  juce::jmax (area.getWidth() - 2.0f, 0.0f), juce::jmax (area.getHeight() - 2.0f, 0.0f) };
     }
 }
+}
 
 CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardState& stateToShow, Orientation keyboardOrientation,
                                                           VornorvelAudioProcessor& p, bool input)
@@ -68,7 +71,7 @@ CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardStat
 {
     setColour (keySeparatorLineColourId, juce::Colour (0xff000000));
 
-    setColour (whiteNoteColourId, whiteFace);
+    setColour (whiteNoteColourId, FILE_LOCAL::whiteFace);
     readColours();
 
     auto& player = processor.player;
@@ -202,16 +205,16 @@ juce::String CustomMidiKeyboardComponent::octaveLabel (int midiNoteNumber)
 void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                            juce::Colour face, juce::Colour outline)
 {
-    const auto wholePixels = onWholePixels (area);
+    const auto wholePixels = FILE_LOCAL::onWholePixels (area);
 
     if (keyOn[n & 127])
     {
-        g.setColour (lit);
-        g.fillRect (inset (area));
+        g.setColour (FILE_LOCAL::lit);
+        g.fillRect (FILE_LOCAL::inset (area));
     }
     else
     {
-        g.setColour (isDown ? lit : face);
+        g.setColour (isDown ? FILE_LOCAL::lit : face);
         fillKeyShape (g, area, wholePixels);
     }
 
@@ -230,7 +233,7 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     }
     else
     {
-        drawOutline (g, area);
+        FILE_LOCAL::drawOutline (g, area);
     }
 
     if (chordBank == nullptr || isDown || chordMarkersHidden)
@@ -247,8 +250,8 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
 void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectangle<float> area, bool wholePixels)
 {
     // As the framework's rounded rectangle takes them.
-    const auto csx = juce::jmin (cornerSize, area.getWidth() * 0.5f);
-    const auto csy = juce::jmin (cornerSize, area.getHeight() * 0.5f);
+    const auto csx = juce::jmin (FILE_LOCAL::cornerSize, area.getWidth() * 0.5f);
+    const auto csy = juce::jmin (FILE_LOCAL::cornerSize, area.getHeight() * 0.5f);
     const auto x = area.getX(), x2 = area.getRight(), y2 = area.getBottom();
     const auto stripTop = y2 - csy;
 
@@ -256,8 +259,8 @@ void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectang
 
     if (! wholePixels || stripTop != std::floor (stripTop))
     {
-        shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize,
-                                   false, false, true, true);
+        shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(),
+                                   FILE_LOCAL::cornerSize, FILE_LOCAL::cornerSize, false, false, true, true);
         g.fillPath (shape);
         return;
     }
@@ -275,12 +278,12 @@ void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rect
 {
     if (current)
     {
-        g.setColour (lastChord);
-        g.fillRect (inset (area));
+        g.setColour (FILE_LOCAL::lastChord);
+        g.fillRect (FILE_LOCAL::inset (area));
     }
 
     const float strip = juce::jmin (area.getHeight(), 8.0f);
-    g.setColour (favourite ? favouriteMarker : lit);
+    g.setColour (favourite ? FILE_LOCAL::favouriteMarker : FILE_LOCAL::lit);
     g.fillRect (juce::Rectangle<float> (area.getX() + 1.0f, area.getBottom() - strip + 1.0f,
                                         juce::jmax (area.getWidth() - 2.0f, 0.0f), juce::jmax (strip - 2.0f, 0.0f)));
 }
@@ -365,7 +368,7 @@ void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
                 if (black)
                     drawBlackNote (n, g, area, isDown, false, colours.blackNote);
                 else
-                    drawWhiteNote (n, g, area, isDown, false, colours.separatorLine, labelColour);
+                    drawWhiteNote (n, g, area, isDown, false, colours.separatorLine, FILE_LOCAL::labelColour);
             }
         }
     }
@@ -541,7 +544,7 @@ void CustomMidiKeyboardComponent::resized()
 
         const auto key = keyAreas[(size_t) n];
 
-        if (! onWholePixels (key) || (lastRight.has_value() && *lastRight != key.getX()))
+        if (! FILE_LOCAL::onWholePixels (key) || (lastRight.has_value() && *lastRight != key.getX()))
             return;
 
         area = lastRight.has_value() ? area.getUnion (key.toNearestInt()) : key.toNearestInt();
@@ -554,12 +557,12 @@ void CustomMidiKeyboardComponent::resized()
 void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce::Rectangle<float> area,
                                                  bool isDown, bool, juce::Colour lineColour, juce::Colour)
 {
-    drawKey (n, g, area, isDown, whiteFace, lineColour);
+    drawKey (n, g, area, isDown, FILE_LOCAL::whiteFace, lineColour);
 
     if (n % 12 == 0)
     {
-        g.setColour (labelColour);
-        g.setFont (juce::Font (labelHeight));
+        g.setColour (FILE_LOCAL::labelColour);
+        g.setFont (juce::Font (FILE_LOCAL::labelHeight));
         g.drawText (octaveLabel (n),
                     juce::Rectangle<float> (area.getX(), area.getY() + 6.0f, area.getWidth(), juce::jmax (area.getHeight() - 12.0f, 0.0f)),
                     juce::Justification::centredBottom, true);
@@ -569,5 +572,5 @@ void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce:
 void CustomMidiKeyboardComponent::drawBlackNote (int n, juce::Graphics& g, juce::Rectangle<float> area,
                                                  bool isDown, bool, juce::Colour noteFillColour)
 {
-    drawKey (n, g, area.withHeight (area.getHeight() * 0.9f), isDown, blackFace, noteFillColour);
+    drawKey (n, g, area.withHeight (area.getHeight() * 0.9f), isDown, FILE_LOCAL::blackFace, noteFillColour);
 }

@@ -2,12 +2,15 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // The renderer keeps its state to itself; a class derived from it may name that state
     // for a pointer to it, which reads it in any renderer.
     struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer
     {
         static constexpr auto stackOf = &SoftwareRendererState::stack;
     };
+}
 }
 
 std::optional<juce::Point<int>> deviceOffsetOf (juce::Graphics& g)
@@ -17,7 +20,7 @@ std::optional<juce::Point<int>> deviceOffsetOf (juce::Graphics& g)
     if (renderer == nullptr)
         return std::nullopt;
 
-    const auto& transform = (renderer->*SoftwareRendererState::stackOf)->transform;
+    const auto& transform = (renderer->*FILE_LOCAL::SoftwareRendererState::stackOf)->transform;
 
     if (! transform.isOnlyTranslated)
         return std::nullopt;

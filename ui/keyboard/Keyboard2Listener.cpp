@@ -3,8 +3,11 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr int outputChannel = 1;
     constexpr uint8_t noteOnVelocity = 102;
+}
 }
 
 Keyboard2Listener::Keyboard2Listener (VornorvelAudioProcessor& p)
@@ -22,7 +25,7 @@ void Keyboard2Listener::handleNoteOn (juce::MidiKeyboardState* source, int midiC
     // A note-on the processor cannot take (its hand-off is full while the host does not
     // process) would leave the key drawn as held, with nothing sounding: the key is let
     // go again at once, so that the keyboard shows only what reached the processor.
-    if (processor.addUiMidi (juce::MidiMessage::noteOn (outputChannel, midiNoteNumber & 0x7f, noteOnVelocity))
+    if (processor.addUiMidi (juce::MidiMessage::noteOn (FILE_LOCAL::outputChannel, midiNoteNumber & 0x7f, FILE_LOCAL::noteOnVelocity))
         || source == nullptr)
         return;
 
@@ -36,5 +39,5 @@ void Keyboard2Listener::handleNoteOff (juce::MidiKeyboardState*, int, int midiNo
     if (midiNoteNumber == turnedAwayNote)
         return;
 
-    processor.addUiMidi (juce::MidiMessage::noteOff (outputChannel, midiNoteNumber & 0x7f, (uint8_t) 0));
+    processor.addUiMidi (juce::MidiMessage::noteOff (FILE_LOCAL::outputChannel, midiNoteNumber & 0x7f, (uint8_t) 0));
 }

@@ -9,6 +9,8 @@ namespace orvel
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr int rowHeight = 40;
     constexpr int listWidth = 800;
     constexpr int gridHeight = 504;
@@ -34,6 +36,7 @@ namespace
         button.setComponentID (componentId);
     }
 }
+}
 
 ChordLibrary::ChordLibrary (VornorvelAudioProcessor& p)
     : tabHandler ([this] (juce::Button* button) { selectTab (button); }),
@@ -51,19 +54,19 @@ ChordLibrary::ChordLibrary (VornorvelAudioProcessor& p)
     }
 
     backToPacksButton.setButtonText (TRANS ("Back to Packs"));
-    prepareButton (backToPacksButton, "backButton");
+    FILE_LOCAL::prepareButton (backToPacksButton, "backButton");
     backToPacksButton.onClick = [this]
     {
         showPackGrid();
         resized();
     };
 
-    prepareButton (packTab, "velmarButton");
+    FILE_LOCAL::prepareButton (packTab, "velmarButton");
     packTab.getProperties().set ("active", true);
     addAndMakeVisible (packTab);
 
     generatedTab.setButtonText (TRANS ("Generated Chords"));
-    prepareButton (generatedTab, "generatedChordsButton");
+    FILE_LOCAL::prepareButton (generatedTab, "generatedChordsButton");
     addAndMakeVisible (generatedTab);
 
     packTab.addListener (&tabHandler);
@@ -71,12 +74,12 @@ ChordLibrary::ChordLibrary (VornorvelAudioProcessor& p)
 
     loadHistoryRows();
 
-    historyList.setSize (listWidth, rowHeight * (int) historyRows.size());
-    packGrid.setSize (listWidth, gridHeight);
+    historyList.setSize (FILE_LOCAL::listWidth, FILE_LOCAL::rowHeight * (int) historyRows.size());
+    packGrid.setSize (FILE_LOCAL::listWidth, FILE_LOCAL::gridHeight);
     packGrid.onPackSelected = [this] (juce::String packId) { packSelected (packId); };
 
-    prepare (packContainer, packGrid);
-    prepare (historyContainer, historyList);
+    FILE_LOCAL::prepare (packContainer, packGrid);
+    FILE_LOCAL::prepare (historyContainer, historyList);
 
     addAndMakeVisible (packContainer);
     addAndMakeVisible (footer);
@@ -176,7 +179,7 @@ void ChordLibrary::showPackGrid()
 void ChordLibrary::packSelected (const juce::String& packId)
 {
     loadPackRows (packId);
-    packRowsList.setSize (listWidth, rowHeight * ((int) packRows.size() + 1));
+    packRowsList.setSize (FILE_LOCAL::listWidth, FILE_LOCAL::rowHeight * ((int) packRows.size() + 1));
     packContainer.viewport.setViewedComponent (&packRowsList, false);
     resized();
 }
@@ -207,7 +210,7 @@ void ChordLibrary::selectTab (juce::Button* button)
 //==============================================================================
 void ChordLibrary::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
+    g.fillAll (FILE_LOCAL::backgroundColour);
 }
 
 void ChordLibrary::resized()
@@ -220,20 +223,20 @@ void ChordLibrary::resized()
     packContainer.setBounds (20, 163, w - 40, h - 206);
     historyContainer.setBounds (20, 163, w - 40, h - 213);
 
-    packRowsList.setSize (packContainer.getWidth(), rowHeight * ((int) packRows.size() + 1));
-    historyList.setSize (historyContainer.getWidth(), rowHeight * (int) historyRows.size());
+    packRowsList.setSize (packContainer.getWidth(), FILE_LOCAL::rowHeight * ((int) packRows.size() + 1));
+    historyList.setSize (historyContainer.getWidth(), FILE_LOCAL::rowHeight * (int) historyRows.size());
 
     // The newest rows show.
     historyContainer.scrollTo (historyList.getHeight() - historyContainer.viewport.getViewHeight());
 
     const int packRowWidth = packRowsList.getWidth() - 40;
-    backToPacksButton.setBounds (0, 0, packRowWidth, rowHeight);
+    backToPacksButton.setBounds (0, 0, packRowWidth, FILE_LOCAL::rowHeight);
 
     for (size_t k = 0; k < packRows.size(); ++k)
-        packRows[k]->setBounds (0, rowHeight + rowHeight * (int) k, packRowWidth, rowHeight);
+        packRows[k]->setBounds (0, FILE_LOCAL::rowHeight + FILE_LOCAL::rowHeight * (int) k, packRowWidth, FILE_LOCAL::rowHeight);
 
     for (size_t k = 0; k < historyRows.size(); ++k)
-        historyRows[k]->setBounds (0, rowHeight * (int) k, historyList.getWidth() - 40, rowHeight);
+        historyRows[k]->setBounds (0, FILE_LOCAL::rowHeight * (int) k, historyList.getWidth() - 40, FILE_LOCAL::rowHeight);
 
     footer.setBounds (0, h - 30, w, 30);
 }

@@ -6,9 +6,12 @@ namespace orvel
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour hoverColour (0xfff9cc04);
     const juce::Colour lineColour (0xff555555);
     const juce::Colour textColour (0xffffffff);
+}
 }
 
 ChordLibraryRow::ChordLibraryRow (const juce::String& title, std::function<void()> clicked)
@@ -19,21 +22,21 @@ ChordLibraryRow::ChordLibraryRow (const juce::String& title, std::function<void(
 
     titleLabel.setFont (juce::Font (19.0f));
     titleLabel.setText (title, juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, textColour);
+    titleLabel.setColour (juce::Label::textColourId, FILE_LOCAL::textColour);
     titleLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible (titleLabel);
 
     hoverWatcher.onEnter = [this]
     {
         hovered = true;
-        titleLabel.setColour (juce::Label::textColourId, hoverColour);
+        titleLabel.setColour (juce::Label::textColourId, FILE_LOCAL::hoverColour);
         repaint();
     };
 
     hoverWatcher.onExit = [this]
     {
         hovered = false;
-        titleLabel.setColour (juce::Label::textColourId, textColour);
+        titleLabel.setColour (juce::Label::textColourId, FILE_LOCAL::textColour);
         repaint();
     };
 
@@ -64,7 +67,7 @@ void ChordLibraryRow::paint (juce::Graphics& g)
 
     if (area.getHeight() > 0)
     {
-        g.setColour (hovered ? hoverColour : lineColour);
+        g.setColour (hovered ? FILE_LOCAL::hoverColour : FILE_LOCAL::lineColour);
         g.fillRect (area.removeFromBottom (1));
     }
 }

@@ -5,9 +5,12 @@ namespace orvel
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr float cornerSize = 12.0f;
     const juce::Colour fillColour (0xff000000);
     const juce::Colour borderColour (0xff555555);
+}
 }
 
 CustomViewportContainer::CustomViewportContainer()
@@ -24,15 +27,15 @@ void CustomViewportContainer::paint (juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState state (g);
         juce::Path clip;
-        clip.addRoundedRectangle (panel, cornerSize);
+        clip.addRoundedRectangle (panel, FILE_LOCAL::cornerSize);
         g.reduceClipRegion (clip);
-        g.fillAll (fillColour);
+        g.fillAll (FILE_LOCAL::fillColour);
     }
 
     if (drawBorder)
     {
-        g.setColour (borderColour);
-        g.drawRoundedRectangle (panel, cornerSize, 1.1f);
+        g.setColour (FILE_LOCAL::borderColour);
+        g.drawRoundedRectangle (panel, FILE_LOCAL::cornerSize, 1.1f);
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour promptBackground (0xff3f3f3f);
     const juce::Colour replyBackground (0xff1a1a1a);
     const juce::Colour promptText (0xfff9cc04);
@@ -15,6 +17,7 @@ namespace
     constexpr int promptRowHeight = 40;
     constexpr int iconSpace = 45;
 }
+}
 
 HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::function<void()> clicked, bool response, int width)
     : isResponse (response),
@@ -23,7 +26,7 @@ HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::functio
     // Reply rows are measured in the window's typeface, which the look-and-feel installs.
     CustomLookAndFeel::getInstance();
 
-    textLabel.setFont (juce::Font (rowFontHeight));
+    textLabel.setFont (juce::Font (FILE_LOCAL::rowFontHeight));
     textLabel.setText (text, juce::dontSendNotification);
     textLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible (textLabel);
@@ -34,15 +37,15 @@ HistoryRowComponent::HistoryRowComponent (const juce::String& text, std::functio
         iconView.setImage (icon, juce::RectanglePlacement::centred);
         addAndMakeVisible (iconView);
 
-        textLabel.setColour (juce::Label::textColourId, replyText);
-        backgroundColour = replyBackground;
+        textLabel.setColour (juce::Label::textColourId, FILE_LOCAL::replyText);
+        backgroundColour = FILE_LOCAL::replyBackground;
         measureFor (width);
     }
     else
     {
-        textLabel.setColour (juce::Label::textColourId, promptText);
-        backgroundColour = promptBackground;
-        rowHeight = promptRowHeight;
+        textLabel.setColour (juce::Label::textColourId, FILE_LOCAL::promptText);
+        backgroundColour = FILE_LOCAL::promptBackground;
+        rowHeight = FILE_LOCAL::promptRowHeight;
     }
 
     addMouseListener (this, true);
@@ -56,7 +59,7 @@ HistoryRowComponent::~HistoryRowComponent()
 int HistoryRowComponent::labelWidthFor (int rowWidth, bool response)
 {
     const int a = juce::jmax (rowWidth - 20, 0);
-    return response ? a - juce::jmin (a, iconSpace) : a;
+    return response ? a - juce::jmin (a, FILE_LOCAL::iconSpace) : a;
 }
 
 int HistoryRowComponent::textWidthFor (int rowWidth) const
@@ -107,7 +110,7 @@ void HistoryRowComponent::resized()
     }
 
     iconView.setBounds (16, 9, 25, 25);
-    const int d = juce::jmin (a, iconSpace);
+    const int d = juce::jmin (a, FILE_LOCAL::iconSpace);
     textLabel.setBounds (d + 10, 0, a - d, h);
 }
 

@@ -5,9 +5,12 @@ namespace orvel
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour outlineColour (0xffa9c1ff);
     constexpr float cornerSize = 12.0f;
     constexpr float outlineThickness = 5.0f;
+}
 }
 
 ImageButton::ImageButton (const juce::String& name, const void* imageData, size_t imageDataSize)
@@ -53,15 +56,15 @@ void ImageButton::paintButton (juce::Graphics& g, bool, bool)
     {
         juce::Graphics::ScopedSaveState state (g);
         juce::Path clip;
-        clip.addRoundedRectangle (bounds, cornerSize);
+        clip.addRoundedRectangle (bounds, FILE_LOCAL::cornerSize);
         g.reduceClipRegion (clip);
         image->draw (g, 1.0f);
     }
 
     if (active || hovered)
     {
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (bounds, cornerSize, outlineThickness);
+        g.setColour (FILE_LOCAL::outlineColour);
+        g.drawRoundedRectangle (bounds, FILE_LOCAL::cornerSize, FILE_LOCAL::outlineThickness);
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour titleColour (0xfff9cc04);
 
     constexpr int listWidth = 600;
@@ -13,6 +15,7 @@ namespace
     constexpr int promptRowWidth = 390;
     constexpr int rowMargin = 40;          // the rows end this far before the list's right edge
     constexpr int replyRowPadding = 25;
+}
 }
 
 ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
@@ -23,7 +26,7 @@ ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
 
     title.setText (TRANS ("Session history"), juce::dontSendNotification);
     title.setFont (juce::Font (20.0f));
-    title.setColour (juce::Label::textColourId, titleColour);
+    title.setColour (juce::Label::textColourId, FILE_LOCAL::titleColour);
     addAndMakeVisible (title);
 
     auto& app = processor.app;
@@ -36,7 +39,7 @@ ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
         history = app.chordBankHistory;
     }
 
-    listContent.setBounds (0, 0, listWidth, entryHeight * (int) history.size());
+    listContent.setBounds (0, 0, FILE_LOCAL::listWidth, FILE_LOCAL::entryHeight * (int) history.size());
 
     for (size_t i = 0; i < history.size(); ++i)
     {
@@ -46,9 +49,9 @@ ViewHistoryComponent::ViewHistoryComponent (VornorvelAudioProcessor& p)
         const auto click = [this, status, index] { rowClicked (status, index); };
 
         rows.push_back (std::make_unique<HistoryRowComponent> (entry.bank != nullptr ? entry.bank->name : juce::String(),
-                                                               click, false, promptRowWidth));
+                                                               click, false, FILE_LOCAL::promptRowWidth));
         rows.push_back (std::make_unique<HistoryRowComponent> (entry.rawResponse, click, true,
-                                                               listContent.getWidth() - rowMargin));
+                                                               listContent.getWidth() - FILE_LOCAL::rowMargin));
     }
 
     for (auto& row : rows)
@@ -104,13 +107,13 @@ void ViewHistoryComponent::resized()
     listContainer.setBounds (20, 90, w - 40, 400);
 
     // Reply rows are as high as their text at the width the rows get here.
-    const int rowWidth = listContainer.getWidth() - rowMargin;
+    const int rowWidth = listContainer.getWidth() - FILE_LOCAL::rowMargin;
     int total = 0;
 
     for (auto& row : rows)
     {
         row->measureFor (rowWidth);
-        total += row->rowHeight + (row->isResponse ? replyRowPadding : 0);
+        total += row->rowHeight + (row->isResponse ? FILE_LOCAL::replyRowPadding : 0);
     }
 
     listContent.setSize (listContainer.getWidth(), total);
@@ -122,8 +125,8 @@ void ViewHistoryComponent::resized()
 
     for (auto& row : rows)
     {
-        const int rh = row->rowHeight + (row->isResponse ? replyRowPadding : 0);
-        row->setBounds (0, y, listContent.getWidth() - rowMargin, rh);
+        const int rh = row->rowHeight + (row->isResponse ? FILE_LOCAL::replyRowPadding : 0);
+        row->setBounds (0, y, listContent.getWidth() - FILE_LOCAL::rowMargin, rh);
         y += rh;
     }
 

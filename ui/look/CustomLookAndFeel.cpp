@@ -1,25 +1,19 @@
 #include "CustomLookAndFeel.h"
 #include "LookProperties.h"
 #include "ui/text/EmbeddedTypeface.h"
+#include "ui/widgets/LabelText.h"
 
 #include "VornOrvelResources.h"
 
-#include <cmath>
-
 namespace
 {
-    const juce::Colour white (0xffffffff);
-    const juce::Colour black (0xff000000);
+namespace FILE_LOCAL
+{
     const juce::Colour darkGrey (0xff4b4b4b);
 
     std::unique_ptr<juce::Drawable> makeIcon (const char* data, int size)
     {
         return juce::Drawable::createFromImageData (data, (size_t) size);
-    }
-
-    int widthOf (const juce::Font& font, const juce::String& text)
-    {
-        return (int) std::ceil (font.getStringWidthFloat (text));
     }
 
     bool isUnderlinedButton (const juce::String& id)
@@ -28,6 +22,7 @@ namespace
     }
 
     enum class IconButtonStyle { noBorder, backButton, filled, filledBlack, filledBlue, outlined };
+}
 }
 
 //==============================================================================
@@ -57,16 +52,16 @@ CustomLookAndFeel::CustomLookAndFeel()
     setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
 
     using namespace VornOrvelResources;
-    settingsIcon    = makeIcon (iconsettings_svg,          iconsettings_svgSize);
-    starIcon        = makeIcon (iconstar_svg,              iconstar_svgSize);
-    starActiveIcon  = makeIcon (iconstarblack_svg,         iconstarblack_svgSize);
-    libraryIcon     = makeIcon (iconbookmarkyellow_svg,    iconbookmarkyellow_svgSize);
-    closeIcon       = makeIcon (iconx_svg,                 iconx_svgSize);
-    toastCloseIcon  = makeIcon (iconxblack_svg,            iconxblack_svgSize);
-    notesActiveIcon = makeIcon (iconchordlibraryblack_svg, iconchordlibraryblack_svgSize);
-    notesIcon       = makeIcon (iconchordlibrary_svg,      iconchordlibrary_svgSize);
-    backIcon        = makeIcon (iconarrowleft_svg,         iconarrowleft_svgSize);
-    refreshIcon     = makeIcon (iconreset_svg,             iconreset_svgSize);
+    settingsIcon    = FILE_LOCAL::makeIcon (iconsettings_svg,          iconsettings_svgSize);
+    starIcon        = FILE_LOCAL::makeIcon (iconstar_svg,              iconstar_svgSize);
+    starActiveIcon  = FILE_LOCAL::makeIcon (iconstarblack_svg,         iconstarblack_svgSize);
+    libraryIcon     = FILE_LOCAL::makeIcon (iconbookmarkyellow_svg,    iconbookmarkyellow_svgSize);
+    closeIcon       = FILE_LOCAL::makeIcon (iconx_svg,                 iconx_svgSize);
+    toastCloseIcon  = FILE_LOCAL::makeIcon (iconxblack_svg,            iconxblack_svgSize);
+    notesActiveIcon = FILE_LOCAL::makeIcon (iconchordlibraryblack_svg, iconchordlibraryblack_svgSize);
+    notesIcon       = FILE_LOCAL::makeIcon (iconchordlibrary_svg,      iconchordlibrary_svgSize);
+    backIcon        = FILE_LOCAL::makeIcon (iconarrowleft_svg,         iconarrowleft_svgSize);
+    refreshIcon     = FILE_LOCAL::makeIcon (iconreset_svg,             iconreset_svgSize);
 }
 
 CustomLookAndFeel::~CustomLookAndFeel() = default;
@@ -84,6 +79,16 @@ void CustomLookAndFeel::installTypeface()
         defaultLookAndFeel.setDefaultSansSerifTypeface (typeface);
 }
 
+void CustomLookAndFeel::setUpButton (juce::Button& button, const juce::String& text, const juce::String& componentId)
+{
+    button.setLookAndFeel (getInstance());
+    button.setButtonText (text);
+    button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    if (componentId.isNotEmpty())
+        button.setComponentID (componentId);
+}
+
 //==============================================================================
 void CustomLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height,
                                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
@@ -94,7 +99,7 @@ void CustomLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrol
 
     const auto thumb = isScrollbarVertical ? juce::Rectangle<int> (x, thumbStartPosition, width, thumbSize)
                                            : juce::Rectangle<int> (thumbStartPosition, y, thumbSize, height);
-    g.setColour (darkGrey);
+    g.setColour (FILE_LOCAL::darkGrey);
     g.fillRoundedRectangle (thumb.toFloat(), 5.0f);
 }
 
@@ -106,7 +111,7 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto width = (float) button.getWidth();
     const auto height = (float) button.getHeight();
 
-    if (isUnderlinedButton (id))
+    if (FILE_LOCAL::isUnderlinedButton (id))
     {
         // Grey text with a grey line under it, no fill.
         button.setColour (juce::TextButton::textColourOnId, greyColour);
@@ -125,8 +130,8 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
     if (id == "loginButton")        { corner = 25.0f; }
     else if (id == "yesButton")     { corner = 20.0f; }
-    else if (id == "dismissButton") { corner = 20.0f; fill = darkGrey; }
-    else if (id == "startSession")  { corner = 16.0f; fill = black; }
+    else if (id == "dismissButton") { corner = 20.0f; fill = FILE_LOCAL::darkGrey; }
+    else if (id == "startSession")  { corner = 16.0f; fill = juce::Colours::black; }
 
     g.setColour (fill);
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, corner);
@@ -145,7 +150,7 @@ void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     auto colour = button.findColour (juce::TextButton::textColourOnId, true);
 
     if (id == "startSession" || id == "dismissButton")
-        colour = white;
+        colour = juce::Colours::white;
 
     if (! button.isEnabled())
         colour = colour.withMultipliedAlpha (0.5f);
@@ -168,7 +173,7 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
 
     // Measured in the font the painting starts with (the framework's default, 14 high);
     // the icon of the plain styles sits after the text as measured here.
-    const auto textWidth14 = widthOf (g.getCurrentFont(), text);
+    const auto textWidth14 = LabelText::widthOf (g.getCurrentFont(), text);
 
     const int s = id == "generatedChordsButton" ? 18 : 10;
     const auto iconSize = (float) s;
@@ -178,17 +183,18 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
     const auto iconName = properties[LookProperties::iconName()].toString();
     const auto buttonKind = properties[LookProperties::buttonKind()].toString();
 
-    auto style = IconButtonStyle::outlined;
+    using Style = FILE_LOCAL::IconButtonStyle;
+    auto style = Style::outlined;
     const juce::Drawable* icon = nullptr;
 
-    if (id == "settingsButton")                  { style = IconButtonStyle::noBorder;   icon = settingsIcon.get(); }
-    else if (buttonKind == "text")               { style = IconButtonStyle::noBorder; }
-    else if (id == "closeButton")                { style = IconButtonStyle::noBorder;   icon = closeIcon.get(); }
-    else if (id == "backButton")                 { style = IconButtonStyle::backButton; icon = backIcon.get(); }
-    else if (id == "closeButtonToast")           { style = IconButtonStyle::noBorder;   icon = toastCloseIcon.get(); }
-    else if (id == "favoriteButton")             { style = IconButtonStyle::filled;     icon = active ? starActiveIcon.get() : starIcon.get(); }
-    else if (id == "chordLibraryButton")         { style = IconButtonStyle::outlined;   icon = libraryIcon.get(); }
-    else if (id == "generatedChordsButton")      { style = active ? IconButtonStyle::filledBlue : IconButtonStyle::filledBlack;
+    if (id == "settingsButton")                  { style = Style::noBorder;   icon = settingsIcon.get(); }
+    else if (buttonKind == "text")               { style = Style::noBorder; }
+    else if (id == "closeButton")                { style = Style::noBorder;   icon = closeIcon.get(); }
+    else if (id == "backButton")                 { style = Style::backButton; icon = backIcon.get(); }
+    else if (id == "closeButtonToast")           { style = Style::noBorder;   icon = toastCloseIcon.get(); }
+    else if (id == "favoriteButton")             { style = Style::filled;     icon = active ? starActiveIcon.get() : starIcon.get(); }
+    else if (id == "chordLibraryButton")         { style = Style::outlined;   icon = libraryIcon.get(); }
+    else if (id == "generatedChordsButton")      { style = active ? Style::filledBlue : Style::filledBlack;
                                                    icon = active ? notesActiveIcon.get() : notesIcon.get(); }
 
     if (iconName == "refresh")
@@ -199,33 +205,33 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
 
     switch (style)
     {
-        case IconButtonStyle::noBorder:
-        case IconButtonStyle::backButton:
+        case Style::noBorder:
+        case Style::backButton:
             g.setFont (19.0f);
-            textColour = white;
+            textColour = juce::Colours::white;
             break;
 
-        case IconButtonStyle::filled:
-            g.setColour (active ? accentColour : darkGrey);
+        case Style::filled:
+            g.setColour (active ? accentColour : FILE_LOCAL::darkGrey);
             g.fillRoundedRectangle (face, 6.0f);
-            textColour = active ? black : white;
+            textColour = active ? juce::Colours::black : juce::Colours::white;
             break;
 
-        case IconButtonStyle::filledBlack:
-            g.setColour (black);
+        case Style::filledBlack:
+            g.setColour (juce::Colours::black);
             g.fillRoundedRectangle (face, 12.0f);
             g.setColour (greyColour);
             g.drawRoundedRectangle (face, 12.0f, 1.0f);
             textColour = blueColour;
             break;
 
-        case IconButtonStyle::filledBlue:
+        case Style::filledBlue:
             g.setColour (blueColour);
             g.fillRoundedRectangle (face, 12.0f);
-            textColour = black;
+            textColour = juce::Colours::black;
             break;
 
-        case IconButtonStyle::outlined:
+        case Style::outlined:
             g.setColour (accentColour);
             g.drawRoundedRectangle (face, 12.0f, 1.0f);
             textColour = accentColour;
@@ -249,11 +255,11 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
 
     switch (style)
     {
-        case IconButtonStyle::filled:
+        case Style::filled:
         {
             // Icon and text, 5 apart, centred as one group.
             g.setFont (19.0f);
-            const auto t = widthOf (g.getCurrentFont(), text);
+            const auto t = LabelText::widthOf (g.getCurrentFont(), text);
             const auto x = (int) (w / 2.0f + 0.5f - (float) ((t + 5 + s) / 2));
             const auto textX = (float) (x + 5 + s);
             drawIcon ((float) x);
@@ -261,11 +267,11 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
             break;
         }
 
-        case IconButtonStyle::filledBlack:
-        case IconButtonStyle::filledBlue:
+        case Style::filledBlack:
+        case Style::filledBlue:
         {
             g.setFont (20.0f);
-            const auto t = widthOf (g.getCurrentFont(), text);
+            const auto t = LabelText::widthOf (g.getCurrentFont(), text);
             const auto x = (int) (w / 2.0f + 0.5f - (float) (t + 5 + s) / 2.0f);
             const auto textX = (float) (x + 5 + s);
             drawIcon ((float) x);
@@ -273,13 +279,13 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
             break;
         }
 
-        case IconButtonStyle::backButton:
+        case Style::backButton:
             drawIcon (5.0f);
             drawLabel ({ 22.5f, 0.5f, w, h });
             break;
 
-        case IconButtonStyle::noBorder:
-        case IconButtonStyle::outlined:
+        case Style::noBorder:
+        case Style::outlined:
         {
             g.setFont (17.0f);
             auto iconX = (float) (textWidth14 + 23);
@@ -290,7 +296,7 @@ void CustomLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableBut
                 // drawn at 17: where the longer text would run under the icon, the icon
                 // moves along to just after it, staying inside the button, and the text
                 // is squeezed into what is left before the icon.
-                const auto textEnd = 8.5f + (float) widthOf (g.getCurrentFont(), text);
+                const auto textEnd = 8.5f + (float) LabelText::widthOf (g.getCurrentFont(), text);
                 iconX = juce::jmax (iconX, juce::jmin (textEnd + iconGap, w - iconSize - iconGap));
                 drawIcon (iconX);
                 juce::GlyphArrangement glyphs;
@@ -372,7 +378,7 @@ void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
 
     // A whole pixel of white along each edge, inside the menu: a line stroked along the
     // edge itself would put half of its width outside and show grey.
-    g.setColour (white);
+    g.setColour (juce::Colours::white);
     g.drawRect (0, 0, width, height, 1);
 }
 
@@ -392,7 +398,7 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     // The disc with its ring.
     const juce::Rectangle<float> disc (cx - r + 6.0f, cy - r + 6.0f, 2.0f * r - 12.0f, 2.0f * r - 12.0f);
-    g.setColour (darkGrey);
+    g.setColour (FILE_LOCAL::darkGrey);
     g.fillEllipse (disc);
     g.setColour (greyColour);
     g.drawEllipse (disc, 1.0f);
@@ -405,7 +411,7 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     juce::Path track;
     track.addCentredArc (cx, cy, arcRadius, arcRadius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour (darkGrey.withAlpha (arcAlpha));
+    g.setColour (FILE_LOCAL::darkGrey.withAlpha (arcAlpha));
     g.strokePath (track, stroke);
 
     juce::Path value;
@@ -443,7 +449,7 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
 
     const auto outline = group.isColourSpecified (juce::GroupComponent::outlineColourId)
                              ? group.findColour (juce::GroupComponent::outlineColourId)
-                             : darkGrey;
+                             : FILE_LOCAL::darkGrey;
 
     g.setColour (outline);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 10.0f, 1.0f);

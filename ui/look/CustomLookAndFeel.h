@@ -29,6 +29,11 @@ public:
     // Message thread.
     static CustomLookAndFeel* getInstance();
 
+    // Gives a text button this look, its text, the pointing hand and, when one is given,
+    // the component ID that chooses how it is drawn. Its owner sets the button's look
+    // back to nullptr before the button goes.
+    static void setUpButton (juce::Button& button, const juce::String& text, const juce::String& componentId = {});
+
     ~CustomLookAndFeel() override;
 
     //==== scrollbars =====================================================================

@@ -2,6 +2,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     struct Style
     {
         float corner;
@@ -22,10 +24,11 @@ namespace
         return { 10.0f, juce::Colour (0xff1a1a1a), juce::Colour (0xff4b4b4b) };
     }
 }
+}
 
 void paintPanel (juce::Graphics& g, PanelLook look, int width, int height)
 {
-    const auto style = styleOf (look);
+    const auto style = FILE_LOCAL::styleOf (look);
     const juce::Rectangle<float> r (0.5f, 0.5f, (float) juce::jmax (width - 1, 0), (float) juce::jmax (height - 1, 0));
 
     juce::Path shape;

@@ -13,6 +13,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr float labelFontHeight = 19.0f;
     const juce::Colour captionGrey (0xff808080);
 
@@ -47,6 +49,7 @@ namespace
     {
         return (uint8_t) juce::jlimit (0L, 255L, std::lround (value));
     }
+}
 }
 
 MainComponent::MainComponent (VornorvelAudioProcessor& p)
@@ -85,7 +88,7 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     updateButton.setComponentID ("modifyButton");
     updateButton.addListener (&buttonHandler);
 
-    setUpIconButton (settingsButton, TRANS ("Settings"), "settingsButton");
+    FILE_LOCAL::setUpIconButton (settingsButton, TRANS ("Settings"), "settingsButton");
     settingsButton.addListener (&buttonHandler);
     addAndMakeVisible (settingsButton);
 
@@ -94,8 +97,8 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     setUpCaptions();
 
     addAndMakeVisible (creditsDisplay);
-    setUpGroup (velocityGroup, "filledGroup");
-    setUpGroup (strumGroup, "filledGroup");
+    FILE_LOCAL::setUpGroup (velocityGroup, "filledGroup");
+    FILE_LOCAL::setUpGroup (strumGroup, "filledGroup");
     addAndMakeVisible (velocityGroup);
     addAndMakeVisible (strumGroup);
 
@@ -122,14 +125,14 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     lostToken = processor.player.announcementsLost.subscribe ([this] { readPlayerState(); });
 
     // Output.
-    outputLabel.setFont (juce::Font (labelFontHeight));
-    outputLabel.setColour (juce::Label::textColourId, captionGrey);
+    outputLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
+    outputLabel.setColour (juce::Label::textColourId, FILE_LOCAL::captionGrey);
     outputLabel.setTextAndMeasure (TRANS ("Output"));
-    chordNameLabel.setFont (juce::Font (labelFontHeight));
+    chordNameLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
     chordNameLabel.setJustificationType (juce::Justification::centred);
     outputGroup.addAndMakeVisible (outputLabel);
     outputGroup.addAndMakeVisible (chordNameLabel);
-    setUpGroup (outputGroup, "transparentGroup");
+    FILE_LOCAL::setUpGroup (outputGroup, "transparentGroup");
     addAndMakeVisible (outputGroup);
 
     outputKeyboard.chordMarkersHidden = true;
@@ -139,34 +142,34 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     outputKeyboard.setLowestVisibleKey (23);
 
     // Input.
-    inputLabel.setFont (juce::Font (labelFontHeight));
-    inputLabel.setColour (juce::Label::textColourId, captionGrey);
+    inputLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
+    inputLabel.setColour (juce::Label::textColourId, FILE_LOCAL::captionGrey);
     inputLabel.setTextAndMeasure (TRANS ("Input"));
-    bankNameLabel.setFont (juce::Font (labelFontHeight));
+    bankNameLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
     bankNameLabel.setColour (juce::Label::textColourId, CustomLookAndFeel::getInstance()->accentColour);
     bankNameLabel.setJustificationType (juce::Justification::centred);
-    setUpIconButton (chordLibraryButton, TRANS ("Chord library"), "chordLibraryButton");
+    FILE_LOCAL::setUpIconButton (chordLibraryButton, TRANS ("Chord library"), "chordLibraryButton");
     chordLibraryButton.addListener (&buttonHandler);
     inputGroup.addAndMakeVisible (inputLabel);
     inputGroup.addAndMakeVisible (bankNameLabel);
     inputGroup.addAndMakeVisible (chordLibraryButton);
-    setUpGroup (inputGroup, "transparentGroup");
+    FILE_LOCAL::setUpGroup (inputGroup, "transparentGroup");
     addAndMakeVisible (inputGroup);
 
     addAndMakeVisible (inputKeyboard);
     inputKeyboard.setLowestVisibleKey (23);
 
     // Transposition and favourite.
-    setUpGroup (transposeGroup, "filledGroup");
+    FILE_LOCAL::setUpGroup (transposeGroup, "filledGroup");
     addAndMakeVisible (transposeGroup);
 
-    transposeTitleLabel.setFont (juce::Font (labelFontHeight));
+    transposeTitleLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
     transposeTitleLabel.setTextAndMeasure (TRANS ("Transpose"));
     addAndMakeVisible (transposeTitleLabel);
     addAndMakeVisible (transposeLeftButton);
     addAndMakeVisible (transposeRightButton);
 
-    transposeLabel.setFont (juce::Font (labelFontHeight));
+    transposeLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
     transposeLabel.setTextAndMeasure ({});
     addAndMakeVisible (transposeLabel);
 
@@ -176,7 +179,7 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
     resetButton.setLookAndFeel (CustomLookAndFeel::getInstance());
     addAndMakeVisible (resetButton);
 
-    setUpIconButton (favoriteButton, TRANS ("Favorite chord"), "favoriteButton");
+    FILE_LOCAL::setUpIconButton (favoriteButton, TRANS ("Favorite chord"), "favoriteButton");
     favoriteButton.onClick = [this] { toggleFavorite(); };
     favoriteButton.addListener (&buttonHandler);
     addAndMakeVisible (favoriteButton);
@@ -258,7 +261,7 @@ void MainComponent::setUpKnobs()
     velocityLevelSlider.setValue ((double) app.velocityLevel, juce::sendNotificationAsync);
     velocityLevelSlider.onValueChange = [this, &app, &player]
     {
-        const auto v = roundedToByte (velocityLevelSlider.getValue());
+        const auto v = FILE_LOCAL::roundedToByte (velocityLevelSlider.getValue());
         player.velocityLevel = v;
         app.velocityLevel = v;
         app.dirty = true;
@@ -294,13 +297,13 @@ void MainComponent::setUpKnobs()
 
 void MainComponent::setUpCaptions()
 {
-    setUpCaption (levelLabel, TRANS ("Level"));
-    setUpCaption (velocityHumanizeLabel, TRANS ("Humanize"));
-    setUpCaption (directionLabel, TRANS ("Direction"));
-    setUpCaption (spreadLabel, TRANS ("Spread"));
-    setUpCaption (strumHumanizeLabel, TRANS ("Humanize"));
-    setUpCaption (velocityLabel, TRANS ("Velocity"));
-    setUpCaption (strumLabel, TRANS ("Strum"));
+    FILE_LOCAL::setUpCaption (levelLabel, TRANS ("Level"));
+    FILE_LOCAL::setUpCaption (velocityHumanizeLabel, TRANS ("Humanize"));
+    FILE_LOCAL::setUpCaption (directionLabel, TRANS ("Direction"));
+    FILE_LOCAL::setUpCaption (spreadLabel, TRANS ("Spread"));
+    FILE_LOCAL::setUpCaption (strumHumanizeLabel, TRANS ("Humanize"));
+    FILE_LOCAL::setUpCaption (velocityLabel, TRANS ("Velocity"));
+    FILE_LOCAL::setUpCaption (strumLabel, TRANS ("Strum"));
 }
 
 //==============================================================================
@@ -604,7 +607,7 @@ void MainComponent::resized()
 
     const auto placeCaption = [] (OrvelLabel& label, int centreX, int centreY)
     {
-        label.setBounds (centredOn (label.textWidth + 5, 20, centreX, centreY));
+        label.setBounds (FILE_LOCAL::centredOn (label.textWidth + 5, 20, centreX, centreY));
     };
 
     const auto below = [&placeCaption] (OrvelLabel& label, const juce::Component& knob)
@@ -630,12 +633,12 @@ void MainComponent::resized()
 
     const auto centre = W / 2;
     const auto m = juce::jmin (H, 47) / 2;
-    transposeLeftButton.setBounds (centredOn (20, 20, centre - 15, m + 318));
-    transposeRightButton.setBounds (centredOn (20, 20, centre + 15, m + 318));
+    transposeLeftButton.setBounds (FILE_LOCAL::centredOn (20, 20, centre - 15, m + 318));
+    transposeRightButton.setBounds (FILE_LOCAL::centredOn (20, 20, centre + 15, m + 318));
     transposeTitleLabel.setBounds (centre - (transposeTitleLabel.textWidth + 5) - 35, m + 307, transposeTitleLabel.textWidth + 5, 20);
     transposeLabel.setBounds (centre + 35, m + 307, 150, 20);
 
-    const auto r = (int) std::ceil (juce::Font (labelFontHeight).getStringWidthFloat (resetButton.getButtonText())) + 10;
+    const auto r = (int) std::ceil (juce::Font (FILE_LOCAL::labelFontHeight).getStringWidthFloat (resetButton.getButtonText())) + 10;
     resetButton.setBounds (transposeGroup.getRight() - r - 20, m + 307, r, 16);
 
     // Input.

@@ -8,12 +8,15 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr float fontHeight = 19.0f;
 
     int textWidthIn19 (const juce::String& text)
     {
         return (int) std::ceil (juce::Font (fontHeight).getStringWidthFloat (text));
     }
+}
 }
 
 ModifyChordsComponent::ModifyChordsComponent (VornorvelAudioProcessor& processor)
@@ -29,14 +32,14 @@ ModifyChordsComponent::ModifyChordsComponent (VornorvelAudioProcessor& processor
     }));
 
     addAndMakeVisible (titleLabel);
-    titleLabel.setFont (juce::Font (fontHeight));
+    titleLabel.setFont (juce::Font (FILE_LOCAL::fontHeight));
     titleLabel.setText (TRANS ("Modify chords:"), juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
 
     // The line is exactly as wide as its text: no insets at the sides, or the text would
     // be squeezed.
     addChildComponent (errorLabel);
-    errorLabel.setFont (juce::Font (fontHeight));
+    errorLabel.setFont (juce::Font (FILE_LOCAL::fontHeight));
     errorLabel.setColour (juce::Label::textColourId, juce::Colour (0xffff6262));
     errorLabel.setBorderSize ({ 1, 0, 1, 0 });
     errorLabel.setVisible (false);
@@ -155,7 +158,7 @@ void ModifyChordsComponent::resized()
 
     titleLabel.setBounds (16, 10, iw / 2, row);
 
-    const auto tw = textWidthIn19 (errorLabel.getText());
+    const auto tw = FILE_LOCAL::textWidthIn19 (errorLabel.getText());
     errorLabel.setBounds (iw / 2 - tw / 2 + 20, 6, tw, 25);
 
     const auto bw = historyButton.textWidth + 10;
@@ -163,6 +166,6 @@ void ModifyChordsComponent::resized()
 
     inputContainer.setBounds (20, row + 17, iw, juce::jmax (m - 7, 0));
 
-    inspirationButton.setBounds (20, row + m + 22, textWidthIn19 (inspirationButton.getButtonText()) + 9,
+    inspirationButton.setBounds (20, row + m + 22, FILE_LOCAL::textWidthIn19 (inspirationButton.getButtonText()) + 9,
                                  juce::jmin (rest - m, 30) - 13);
 }

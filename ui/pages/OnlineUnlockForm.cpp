@@ -9,14 +9,9 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour grey (0xff9f9f9f);
-
-    void setUpLink (WebPageLink& link, const juce::String& text, juce::Colour colour, const juce::URL& page)
-    {
-        link.setButtonText (text);
-        link.setColour (juce::HyperlinkButton::textColourId, colour);
-        link.setURL (page);
-    }
 
     void setUpEditor (juce::TextEditor& editor, const juce::String& id)
     {
@@ -25,6 +20,7 @@ namespace
         editor.setFont (juce::Font (19.0f));
         editor.setLookAndFeel (CustomLookAndFeel::getInstance());
     }
+}
 }
 
 OnlineUnlockForm::OnlineUnlockForm()
@@ -38,29 +34,29 @@ OnlineUnlockForm::OnlineUnlockForm()
     waveImage = juce::ImageCache::getFromMemory (VornOrvelResources::wave_png, VornOrvelResources::wave_pngSize);
     waveImageView.setImage (waveImage, juce::RectanglePlacement::centred);
 
-    LabelText::setUp (versionLabel, "V" VORNORVEL_VERSION_STRING, 19.0f, grey);
-    LabelText::setUp (poweredByLabel, TRANS ("Powered by "), 20.0f, grey);
-    setUpLink (makerLink, "Vorn", grey, WebPages::sitePage());
+    LabelText::setUp (versionLabel, "V" VORNORVEL_VERSION_STRING, 19.0f, FILE_LOCAL::grey);
+    LabelText::setUp (poweredByLabel, TRANS ("Powered by "), 20.0f, FILE_LOCAL::grey);
+    makerLink.setUp ("Vorn", FILE_LOCAL::grey, WebPages::sitePage());
     LabelText::setUp (greetingLabel, TRANS ("Hi, hello"), 28.0f, juce::Colour (0xffa9c1ff));
     LabelText::setUp (taglineLabel, TRANS ("Orvel your next big idea with AI. \nLog in to get started."), taglineFontHeight, juce::Colours::white);
     LabelText::setUp (emailCaption, TRANS ("Email/Username"), 19.0f);
     LabelText::setUp (passwordCaption, TRANS ("Password"), 19.0f);
 
-    setUpEditor (emailEditor, "emailEditor");
-    setUpEditor (passwordEditor, "passwordEditor");
+    FILE_LOCAL::setUpEditor (emailEditor, "emailEditor");
+    FILE_LOCAL::setUpEditor (passwordEditor, "passwordEditor");
     passwordEditor.setPasswordCharacter ((juce::juce_wchar) 0x2022);
 
     errorLabel.setFont (juce::Font (19.0f));
     errorLabel.setColour (juce::Label::textColourId, juce::Colour (0xffff6262));
 
-    setUpLink (forgotPasswordLink, TRANS ("Forgot password"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/forgot-password"));
+    forgotPasswordLink.setUp (TRANS ("Forgot password"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/forgot-password"));
 
     loginButton.setButtonText (TRANS ("Login"));
     loginButton.setComponentID ("loginButton");
     loginButton.setLookAndFeel (CustomLookAndFeel::getInstance());
     loginButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
-    setUpLink (createAccountLink, TRANS ("or Create Account"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/join"));
+    createAccountLink.setUp (TRANS ("or Create Account"), CustomLookAndFeel::getInstance()->accentColour, WebPages::sitePage ("/join"));
 
     if (logo != nullptr)
         addAndMakeVisible (*logo);

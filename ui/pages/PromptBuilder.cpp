@@ -10,18 +10,14 @@
 
 namespace
 {
-    void setUpButton (juce::Button& button, const juce::String& text)
-    {
-        button.setButtonText (text);
-        button.setLookAndFeel (CustomLookAndFeel::getInstance());
-        button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    }
-
+namespace FILE_LOCAL
+{
     // A row's height, never taller than what is left of the page below its top.
     int fit (int top, int height, int pageHeight)
     {
         return juce::jmin (height, juce::jmax (pageHeight - top, 0));
     }
+}
 }
 
 PromptBuilder::PromptBuilder (VornorvelAudioProcessor& p)
@@ -57,11 +53,10 @@ PromptBuilder::PromptBuilder (VornorvelAudioProcessor& p)
     promptEditor.setTooltip ("Type chords here");
     promptEditor.onReturnKey = [this] { generateChords(); };
 
-    setUpButton (inspirationButton, TRANS ("Need inspiration?"));
-    inspirationButton.setComponentID ("examplePromptsButton");
+    CustomLookAndFeel::setUpButton (inspirationButton, TRANS ("Need inspiration?"), "examplePromptsButton");
     inspirationButton.addListener (&inspirationHandler);
 
-    setUpButton (generateButton, TRANS ("Generate"));
+    CustomLookAndFeel::setUpButton (generateButton, TRANS ("Generate"));
     generateButton.addListener (&generateHandler);
 
     closeButton.setTextAndMeasure (TRANS ("Close"));
@@ -195,17 +190,17 @@ void PromptBuilder::resized()
     const auto w = juce::jmax (width - 10, 0);
 
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xff9f9f9f));
-    versionLabel.setBounds (135, 27, 100, fit (27, 20, height));
+    versionLabel.setBounds (135, 27, 100, FILE_LOCAL::fit (27, 20, height));
 
     const auto b = closeButton.textWidth + 36;
-    closeButton.setBounds (w - 20 - b, 19, b, fit (19, 30, height));
+    closeButton.setBounds (w - 20 - b, 19, b, FILE_LOCAL::fit (19, 30, height));
 
     const auto c = creditsBadge.getNeededWidth();
-    creditsBadge.setBounds (w - 20 - b - c - 10, 19, c, fit (19, 28, height));
+    creditsBadge.setBounds (w - 20 - b - c - 10, 19, c, FILE_LOCAL::fit (19, 28, height));
 
-    titleLabel.setBounds (25, 118, juce::jmax (w - 40, 0), fit (118, 20, height));
-    promptEditor.setBounds (30, 158, juce::jmax (w - 50, 0), fit (158, 276, height));
-    hintLabel.setBounds (40, 384, juce::jmax (w - 50, 0), fit (384, 50, height));
+    titleLabel.setBounds (25, 118, juce::jmax (w - 40, 0), FILE_LOCAL::fit (118, 20, height));
+    promptEditor.setBounds (30, 158, juce::jmax (w - 50, 0), FILE_LOCAL::fit (158, 276, height));
+    hintLabel.setBounds (40, 384, juce::jmax (w - 50, 0), FILE_LOCAL::fit (384, 50, height));
     hintLabel.toFront (false);
 
     // The hint lies over the bottom of the box: the typed text ends 10 above it, so that
@@ -217,12 +212,12 @@ void PromptBuilder::resized()
         overlay.toFront (false);
 
     const auto t = (int) std::ceil (juce::Font (19.0f).getStringWidthFloat (inspirationButton.getButtonText()));
-    inspirationButton.setBounds (30, 459, t + 9, fit (459, 25, height));
-    generateButton.setBounds (w - 50 - 80, 459, 110, fit (459, 35, height));
+    inspirationButton.setBounds (30, 459, t + 9, FILE_LOCAL::fit (459, 25, height));
+    generateButton.setBounds (w - 50 - 80, 459, 110, FILE_LOCAL::fit (459, 35, height));
 
     // A translation that would be cut off even squeezed gets the room it needs, on both
     // sides, as far as the buttons beside it allow.
-    auto errorArea = juce::Rectangle<int> ((w - 50) / 2 - 50, 459, 150, fit (459, 25, height));
+    auto errorArea = juce::Rectangle<int> ((w - 50) / 2 - 50, 459, 150, FILE_LOCAL::fit (459, 25, height));
     const auto border = errorLabel.getBorderSize().getLeftAndRight();
 
     if ((float) LabelText::widthOf (errorLabel) * LabelText::squeezeOf (errorLabel) > (float) (errorArea.getWidth() - border))

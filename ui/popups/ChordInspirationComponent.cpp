@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const char* const exampleTexts[] = {
         "- \"Make these chords more complex/simple\"",
         "- \"Give me different chord voicings\"",
@@ -20,10 +22,11 @@ namespace
     static_assert (std::size (exampleTexts) == std::tuple_size_v<decltype (ChordInspirationComponent::examples)>
                    && std::size (exampleHeights) == std::size (exampleTexts));
 }
+}
 
 ChordInspirationComponent::ChordInspirationComponent()
 {
-    ExamplePopupParts::build (*this, title, "Chord modification examples", examples.data(), exampleTexts, examples.size(), gotItButton);
+    ExamplePopupParts::build (*this, title, "Chord modification examples", examples.data(), FILE_LOCAL::exampleTexts, examples.size(), gotItButton);
 }
 
 ChordInspirationComponent::~ChordInspirationComponent()
@@ -38,5 +41,5 @@ void ChordInspirationComponent::paint (juce::Graphics& g)
 
 void ChordInspirationComponent::resized()
 {
-    ExamplePopupParts::layout (*this, title, examples.data(), exampleHeights, examples.size(), gotItButton);
+    ExamplePopupParts::layout (*this, title, examples.data(), FILE_LOCAL::exampleHeights, examples.size(), gotItButton);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const char* const promptExampleTexts[] = {
         "\"Give me some jazz chords inspired by Corvin Hale\"",
         "\"Please provide a few common chord progressions used in pop music.\"",
@@ -21,10 +23,11 @@ namespace
     static_assert (std::size (promptExampleTexts) == std::tuple_size_v<decltype (NewChordInspirationComponent::examples)>
                    && std::size (promptExampleHeights) == std::size (promptExampleTexts));
 }
+}
 
 NewChordInspirationComponent::NewChordInspirationComponent()
 {
-    ExamplePopupParts::build (*this, title, TRANS ("Example chord prompts"), examples.data(), promptExampleTexts, examples.size(), gotItButton);
+    ExamplePopupParts::build (*this, title, TRANS ("Example chord prompts"), examples.data(), FILE_LOCAL::promptExampleTexts, examples.size(), gotItButton);
 }
 
 NewChordInspirationComponent::~NewChordInspirationComponent()
@@ -39,5 +42,5 @@ void NewChordInspirationComponent::paint (juce::Graphics& g)
 
 void NewChordInspirationComponent::resized()
 {
-    ExamplePopupParts::layout (*this, title, examples.data(), promptExampleHeights, examples.size(), gotItButton);
+    ExamplePopupParts::layout (*this, title, examples.data(), FILE_LOCAL::promptExampleHeights, examples.size(), gotItButton);
 }

@@ -13,6 +13,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // Whether a component of c's window may take the keyboard focus now without taking
     // the display's focus from another window: the focus is in that window, or nowhere
     // while that window has the display's focus.
@@ -28,6 +30,7 @@ namespace
 
         return peer->isFocused();
     }
+}
 }
 
 OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
@@ -255,7 +258,7 @@ void OverlayComponent::takeFocus()
     page = getParentComponent();
     hadFocusWhenTakenOff = false;
 
-    if (! focusIsInWindowOf (*this))
+    if (! FILE_LOCAL::focusIsInWindowOf (*this))
     {
         // The window is in the background: the keys come to the overlay when the display's
         // focus comes back (pageFocusChanged). What they go back to afterwards is what the
@@ -285,7 +288,7 @@ void OverlayComponent::giveFocusBack()
     // this window.
     auto* focused = getCurrentlyFocusedComponent();
 
-    if (focused != nullptr ? ! formerPage->isParentOf (focused) : ! focusIsInWindowOf (*formerPage))
+    if (focused != nullptr ? ! formerPage->isParentOf (focused) : ! FILE_LOCAL::focusIsInWindowOf (*formerPage))
         return;
 
     before->grabKeyboardFocus();

@@ -2,28 +2,18 @@
 #include "ui/look/CustomLookAndFeel.h"
 #include "ui/look/PanelLook.h"
 #include "PopupRows.h"
+#include "ui/widgets/LabelText.h"
 #include "ui/widgets/WebPages.h"
 #include "core/app/OrvelApp.h"
-
-namespace
-{
-    void setUpLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (juce::Font (fontHeight));
-        label.setColour (juce::Label::textColourId, colour);
-        label.setJustificationType (juce::Justification::centred);
-    }
-}
 
 UpdateAvailableComponent::UpdateAvailableComponent()
 {
     const juce::Colour white (0xffffffff);
     const auto arrow = juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 "));
 
-    setUpLabel (title, TRANS ("Update Available"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
-    setUpLabel (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f, white);
-    setUpLabel (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f, white);
+    LabelText::setUpCentred (title, TRANS ("Update Available"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
+    LabelText::setUpCentred (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f, white);
+    LabelText::setUpCentred (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f, white);
 
     auto* customLookAndFeel = CustomLookAndFeel::getInstance();
 

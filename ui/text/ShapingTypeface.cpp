@@ -7,6 +7,8 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // Glyph numbers of JUCE's own typeface are character codes (at most U+10FFFF) on Linux
     // and the font's glyph indices (below 65536) on Windows; the cluster glyphs are
     // numbered above both. The first is the empty glyph.
@@ -131,6 +133,7 @@ namespace
         return funcs;
     }
 }
+}
 
 //==============================================================================
 juce::Typeface::Ptr ShapingTypeface::create (const void* fontData, size_t fontDataSize, juce::Typeface::Ptr juceTypefaceOverData)
@@ -143,7 +146,7 @@ juce::Typeface::Ptr ShapingTypeface::create (const void* fontData, size_t fontDa
 
     // JUCE's FreeType typeface does not survive data that is not a font: check first.
     auto* probe = hb_face_create (blob, 0);
-    const bool usable = hb_face_get_glyph_count (probe) > 0 && getHheaHeight (probe) > 0;
+    const bool usable = hb_face_get_glyph_count (probe) > 0 && FILE_LOCAL::getHheaHeight (probe) > 0;
     hb_face_destroy (probe);
 
     if (! usable)
@@ -165,8 +168,8 @@ ShapingTypeface::ShapingTypeface (juce::Typeface::Ptr juceTypefaceToUse, hb_blob
       face (hb_face_create (fontBlob, 0)),
       font (hb_font_create (face)),
       buffer (hb_buffer_create()),
-      drawFuncs (createDrawFuncs()),
-      unitScale (1.0f / (float) getHheaHeight (face))
+      drawFuncs (FILE_LOCAL::createDrawFuncs()),
+      unitScale (1.0f / (float) FILE_LOCAL::getHheaHeight (face))
 {
     hb_font_make_immutable (font);
     clusterPaths.emplace_back();    // the empty glyph
@@ -185,7 +188,7 @@ ShapingTypeface::~ShapingTypeface()
 bool ShapingTypeface::needsShaping (const juce::String& text)
 {
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
-        if (characterNeedsShaping ((uint32_t) t.getAndAdvance()))
+        if (FILE_LOCAL::characterNeedsShaping ((uint32_t) t.getAndAdvance()))
             return true;
 
     return false;
@@ -231,7 +234,7 @@ bool ShapingTypeface::getOutlineForGlyph (int glyphNumber, juce::Path& path)
         return juceTypeface->getOutlineForGlyph (glyphNumber, path);
 
     const juce::ScopedLock sl (lock);
-    const auto index = (size_t) (glyphNumber - firstClusterGlyph);
+    const auto index = (size_t) (glyphNumber - FILE_LOCAL::firstClusterGlyph);
 
     if (index >= clusterPaths.size())
         return false;
@@ -246,7 +249,7 @@ juce::EdgeTable* ShapingTypeface::getEdgeTableForGlyph (int glyphNumber, const j
         return juceTypeface->getEdgeTableForGlyph (glyphNumber, transform, fontHeight);
 
     const juce::ScopedLock sl (lock);
-    const auto index = (size_t) (glyphNumber - firstClusterGlyph);
+    const auto index = (size_t) (glyphNumber - FILE_LOCAL::firstClusterGlyph);
 
     if (index >= clusterPaths.size() || clusterPaths[index].isEmpty())
         return nullptr;
@@ -260,7 +263,7 @@ juce::EdgeTable* ShapingTypeface::getEdgeTableForGlyph (int glyphNumber, const j
 
 bool ShapingTypeface::isClusterGlyph (int glyphNumber) const noexcept
 {
-    return glyphNumber >= firstClusterGlyph;
+    return glyphNumber >= FILE_LOCAL::firstClusterGlyph;
 }
 
 //==============================================================================
@@ -272,7 +275,7 @@ const ShapingTypeface::ShapedText& ShapingTypeface::getShaped (const juce::Strin
         return found->second->shaped;
     }
 
-    if (recentTexts.size() >= maxCachedTexts)
+    if (recentTexts.size() >= FILE_LOCAL::maxCachedTexts)
     {
         textIndex.erase (recentTexts.back().text);
         recentTexts.pop_back();
@@ -304,7 +307,7 @@ ShapingTypeface::ShapedText ShapingTypeface::shape (const juce::String& text)
     {
         const auto script = hb_unicode_script (unicode, (hb_codepoint_t) chars[(size_t) i]);
 
-        if (hasOwnScript (script))
+        if (FILE_LOCAL::hasOwnScript (script))
             current = script;
 
         scripts[(size_t) i] = current;
@@ -324,11 +327,11 @@ ShapingTypeface::ShapedText ShapingTypeface::shape (const juce::String& text)
     {
         int end = start + 1;
 
-        if (! isControl (chars[(size_t) start]))
-            while (end < numChars && ! isControl (chars[(size_t) end]) && scripts[(size_t) end] == scripts[(size_t) start])
+        if (! FILE_LOCAL::isControl (chars[(size_t) start]))
+            while (end < numChars && ! FILE_LOCAL::isControl (chars[(size_t) end]) && scripts[(size_t) end] == scripts[(size_t) start])
                 ++end;
 
-        const bool shaped = std::any_of (chars.begin() + start, chars.begin() + end, characterNeedsShaping);
+        const bool shaped = std::any_of (chars.begin() + start, chars.begin() + end, FILE_LOCAL::characterNeedsShaping);
 
         if (shaped)
             shapeRun (chars, start, end, (int) scripts[(size_t) start], result);
@@ -405,7 +408,7 @@ void ShapingTypeface::shapeRun (const std::vector<uint32_t>& chars, int start, i
 
         while (nextChar < clusterStart)     // characters no glyph stands for
         {
-            addGlyph (emptyGlyph);
+            addGlyph (FILE_LOCAL::emptyGlyph);
             ++nextChar;
         }
 
@@ -439,14 +442,14 @@ void ShapingTypeface::shapeRun (const std::vector<uint32_t>& chars, int start, i
         addGlyph (glyphNumber);
 
         for (nextChar = clusterStart + 1; nextChar < clusterEnd; ++nextChar)
-            addGlyph (emptyGlyph);
+            addGlyph (FILE_LOCAL::emptyGlyph);
 
         g = gEnd;
     }
 
     while (nextChar < end)
     {
-        addGlyph (emptyGlyph);
+        addGlyph (FILE_LOCAL::emptyGlyph);
         ++nextChar;
     }
 }
@@ -470,11 +473,11 @@ int ShapingTypeface::getClusterGlyph (const std::vector<int>& key)
 
     for (size_t i = 0; i + 2 < key.size(); i += 3)
     {
-        OutlineTarget target { path, (float) key[i + 1], (float) key[i + 2], unitScale };
+        FILE_LOCAL::OutlineTarget target { path, (float) key[i + 1], (float) key[i + 2], unitScale };
         hb_font_get_glyph_shape (font, (hb_codepoint_t) key[i], drawFuncs, &target);
     }
 
-    const auto glyphNumber = firstClusterGlyph + (int) clusterPaths.size();
+    const auto glyphNumber = FILE_LOCAL::firstClusterGlyph + (int) clusterPaths.size();
     clusterPaths.push_back (std::move (path));
     clusterGlyphs.emplace (key, glyphNumber);
     return glyphNumber;

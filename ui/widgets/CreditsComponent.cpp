@@ -4,9 +4,12 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
 
     // Room around the text inside the badge: the label's own insets and the outline.
     constexpr int badgeMargin = 17;
+}
 }
 
 juce::String formatCredits (int credits)
@@ -38,7 +41,7 @@ CreditsComponent::~CreditsComponent()
 
 int CreditsComponent::getNeededWidth() const
 {
-    return creditsLabel.textWidth + badgeMargin;
+    return creditsLabel.textWidth + FILE_LOCAL::badgeMargin;
 }
 
 void CreditsComponent::showBalance (int credits)

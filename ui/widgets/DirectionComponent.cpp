@@ -3,12 +3,15 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     const juce::Colour background (0xff1a1a1a);
     const juce::Colour unlitFrame (0xff9f9f9f);
     const juce::Colour litFrame (0xfff9cc04);
 
     constexpr float cornerSize = 4.0f;
     constexpr float iconMargin = 6.0f;
+}
 }
 
 DirectionComponent::DirectionComponent()
@@ -46,14 +49,14 @@ void DirectionComponent::paint (juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState state (g);
         juce::Path clip;
-        clip.addRoundedRectangle (frame, cornerSize);
+        clip.addRoundedRectangle (frame, FILE_LOCAL::cornerSize);
         g.reduceClipRegion (clip);
-        g.fillAll (background);
+        g.fillAll (FILE_LOCAL::background);
     }
 
-    g.setColour (shown == 0 ? unlitFrame : litFrame);
-    g.drawRoundedRectangle (frame, cornerSize, 1.0f);
+    g.setColour (shown == 0 ? FILE_LOCAL::unlitFrame : FILE_LOCAL::litFrame);
+    g.drawRoundedRectangle (frame, FILE_LOCAL::cornerSize, 1.0f);
 
     if (auto* icon = icons[shown])
-        icon->drawWithin (g, frame.reduced (iconMargin), juce::RectanglePlacement::centred, 1.0f);
+        icon->drawWithin (g, frame.reduced (FILE_LOCAL::iconMargin), juce::RectanglePlacement::centred, 1.0f);
 }

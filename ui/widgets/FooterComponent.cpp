@@ -1,16 +1,13 @@
 #include "FooterComponent.h"
+#include "LabelText.h"
 #include "WebPages.h"
-
-#include <cmath>
 
 namespace
 {
+namespace FILE_LOCAL
+{
     constexpr const char* makerName = "Vorn";
-
-    int widthOf (const juce::Font& font, const juce::String& text)
-    {
-        return (int) std::ceil (font.getStringWidthFloat (text));
-    }
+}
 }
 
 FooterComponent::FooterComponent()
@@ -25,7 +22,7 @@ FooterComponent::FooterComponent()
 
     makerLink.setURL (WebPages::sitePage());
     makerLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::white);
-    makerLink.setButtonText (makerName);
+    makerLink.setButtonText (FILE_LOCAL::makerName);
     addAndMakeVisible (makerLink);
 }
 
@@ -37,8 +34,8 @@ void FooterComponent::paint (juce::Graphics& g)
 void FooterComponent::resized()
 {
     const auto font = poweredByLabel.getFont();
-    const auto labelTextWidth = widthOf (font, poweredByLabel.getText());
-    const auto nameWidth = widthOf (font, makerName);
+    const auto labelTextWidth = LabelText::widthOf (font, poweredByLabel.getText());
+    const auto nameWidth = LabelText::widthOf (font, FILE_LOCAL::makerName);
     const auto x = (getWidth() - (labelTextWidth + nameWidth)) / 2;
 
     // The label's text goes in the box (x, 0, labelTextWidth, H): the label gets its own

@@ -19,10 +19,23 @@ namespace LabelText
         label.setColour (juce::Label::textColourId, colour);
     }
 
+    // As above, the text centred in the label (the popups' lines).
+    inline void setUpCentred (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour)
+    {
+        setUp (label, text, fontHeight, colour);
+        label.setJustificationType (juce::Justification::centred);
+    }
+
+    // The width of a text on one line in a font, in whole pixels.
+    inline int widthOf (const juce::Font& font, const juce::String& text)
+    {
+        return (int) std::ceil (font.getStringWidthFloat (text));
+    }
+
     // The width of the label's text on one line, in whole pixels.
     inline int widthOf (const juce::Label& label)
     {
-        return (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+        return widthOf (label.getFont(), label.getText());
     }
 
     // The width the label leaves its text, inside its border.

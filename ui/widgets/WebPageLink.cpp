@@ -6,6 +6,13 @@ WebPageLink::WebPageLink (const juce::String& linkText, const juce::URL& page)
 {
 }
 
+void WebPageLink::setUp (const juce::String& linkText, juce::Colour colour, const juce::URL& page)
+{
+    setButtonText (linkText);
+    setColour (juce::HyperlinkButton::textColourId, colour);
+    setURL (page);
+}
+
 void WebPageLink::clicked()
 {
     WebPages::openWebPage (getURL());
@@ -18,21 +25,24 @@ void WebPageLink::clicked (const juce::ModifierKeys&)
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // The framework's link font: underlined, 0.7 of the link's height.
     juce::Font linkFontFor (int height)
     {
         return juce::Font ((float) height * 0.7f, juce::Font::underlined);
     }
 }
+}
 
 float WebPageLink::getTextWidthAtHeight (int height) const
 {
-    return linkFontFor (height).getStringWidthFloat (getButtonText());
+    return FILE_LOCAL::linkFontFor (height).getStringWidthFloat (getButtonText());
 }
 
 juce::Font WebPageLink::getFontToDraw() const
 {
-    const auto linkFont = linkFontFor (getHeight());
+    const auto linkFont = FILE_LOCAL::linkFontFor (getHeight());
     const auto room = (float) (getWidth() - 2);
     const auto width = linkFont.getStringWidthFloat (getButtonText());
 

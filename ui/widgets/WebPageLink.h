@@ -12,6 +12,9 @@ public:
     WebPageLink() = default;
     WebPageLink (const juce::String& linkText, const juce::URL& page);
 
+    // Gives the link its text, the colour it is drawn in and the page it opens.
+    void setUp (const juce::String& linkText, juce::Colour colour, const juce::URL& page);
+
     // The font the text is drawn in. The link's own font setting is not used.
     juce::Font getFontToDraw() const;
 

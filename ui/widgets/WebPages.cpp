@@ -5,11 +5,14 @@ namespace WebPages
 {
     namespace
     {
+    namespace FILE_LOCAL
+    {
         Opener& currentOpener()
         {
             static Opener opener;
             return opener;
         }
+    }
     }
 
     juce::URL sitePage (const juce::String& path)
@@ -27,7 +30,7 @@ namespace WebPages
 
     void openWebPage (const juce::URL& page)
     {
-        if (auto& opener = currentOpener())
+        if (auto& opener = FILE_LOCAL::currentOpener())
             opener (page);
         else
             page.launchInDefaultBrowser();
@@ -35,7 +38,7 @@ namespace WebPages
 
     Opener setOpener (Opener opener)
     {
-        std::swap (currentOpener(), opener);
+        std::swap (FILE_LOCAL::currentOpener(), opener);
         return opener;
     }
 }

@@ -2,16 +2,19 @@
 
 namespace
 {
+namespace FILE_LOCAL
+{
     // A little slower than the slowest display: a tick with no vertical blank since the
     // last one means that none is coming.
     constexpr int ticksPerSecond = 40;
+}
 }
 
 RepaintsWithoutVBlank::RepaintsWithoutVBlank (juce::Component& windowToWatch)
     : window (windowToWatch),
       vBlank (&windowToWatch, [this] { vBlankSinceLastTick = true; })
 {
-    startTimerHz (ticksPerSecond);
+    startTimerHz (FILE_LOCAL::ticksPerSecond);
 }
 
 RepaintsWithoutVBlank::~RepaintsWithoutVBlank()
