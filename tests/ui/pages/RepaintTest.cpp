@@ -51,9 +51,11 @@ namespace
         ProcessorDriver host { *window.processor };
     };
 
+    // The pixels a key is drawn in: a black key is drawn nine tenths of its length.
     juce::Rectangle<int> keyArea (const CustomMidiKeyboardComponent& keyboard, int note)
     {
-        return keyboard.getRectangleForKey (note).getSmallestIntegerContainer();
+        const auto area = keyboard.getRectangleForKey (note);
+        return (juce::MidiMessage::isMidiNoteBlack (note) ? area.withHeight (area.getHeight() * 0.9f) : area).getSmallestIntegerContainer();
     }
 
     // Each area once, in a fixed order.
@@ -70,12 +72,21 @@ namespace
         return areas;
     }
 
+    // Where the keys are repainted: each key's rectangle, and a white key's with the black
+    // keys beside it whole.
     std::vector<juce::Rectangle<int>> keyAreas (const CustomMidiKeyboardComponent& keyboard, std::initializer_list<int> notes)
     {
         std::vector<juce::Rectangle<int>> areas;
 
         for (const auto note : notes)
+        {
             areas.push_back (keyArea (keyboard, note));
+
+            if (! juce::MidiMessage::isMidiNoteBlack (note))
+                for (const auto beside : { note - 1, note + 1 })
+                    if (juce::MidiMessage::isMidiNoteBlack (beside))
+                        areas.push_back (keyArea (keyboard, beside));
+        }
 
         return distinct (areas);
     }
@@ -92,7 +103,7 @@ namespace
 }
 
 //==============================================================================
-TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
+TEST (RepaintInWindow, AKeyRepaintsItsRectangleAndAWhiteKeyTheBlackKeysBesideIt)
 {
     PlayingWindow w;
     auto& page = w.page;
@@ -145,8 +156,9 @@ TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
 }
 
 // A key repainted alone is drawn with the keys beside it over and under it, clipped to
-// its own rectangle: every key of an octave, white and black, lit and let go, shows as
-// though the keyboard were painted whole.
+// the areas repainted: every key of an octave, white and black, lit and let go, shows as
+// though the keyboard were painted whole, at the keyboard's origin and where the window's
+// peer paints it.
 TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPainted)
 {
     PlayingWindow w;
@@ -172,7 +184,7 @@ TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPa
     }
 }
 
-// A key's column shows the keys beside it as they are now: a white key and the black
+// A key repainted shows the keys beside it as they are now: a white key and the black
 // keys over it, held and let go in turn, show as though the keyboards were painted whole,
 // seen from the keyboard and from the window, where the keyboard lies elsewhere in the
 // image painted.
@@ -217,6 +229,69 @@ TEST (RepaintInWindow, KeysHeldBesideEachOtherShowAsTheWholeKeyboardPainted)
     }
 }
 
+// The framework's keyboard repaints the key the mouse comes to and the one it leaves, and
+// from its timer a key pressed or let go there: beside a black key held, lit, they show
+// as though the keyboard were painted whole.
+TEST (RepaintInWindow, KeysTheMouseMovesOverAndPressesShowAsTheWholeKeyboardPainted)
+{
+    PlayingWindow w;
+    auto& keyboard = w.page.inputKeyboard;
+    RepaintWatcher input (keyboard);
+
+    // C# held, without a chord: lit as itself.
+    w.host.press (49);
+    EXPECT_TRUE (sameAsPaintedWhole (input));
+
+    // Below the black keys for a white key, in the middle of a black key.
+    const auto on = [&] (int note)
+    {
+        const auto r = keyboard.getRectangleForKey (note);
+        const auto y = juce::MidiMessage::isMidiNoteBlack (note) ? r.getCentreY() : r.getBottom() - 10.0f;
+        return w.window.getLocalPoint (&keyboard, juce::Point<float> (r.getCentreX(), y).toInt());
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int pressedOrLetGo;   // the key the keyboard's timer repaints; -1 for none
+    };
+
+    const std::vector<Step> steps {
+        { "over C",             [&] { w.display.moveMouse (on (48)); },  -1 },
+        { "over D",             [&] { w.display.moveMouse (on (50)); },  -1 },
+        { "over D#",            [&] { w.display.moveMouse (on (51)); },  -1 },
+        { "over D again",       [&] { w.display.moveMouse (on (50)); },  -1 },
+        { "D pressed",          [&] { w.display.mouseDown (on (50)); },  50 },
+        { "D let go",           [&] { w.display.mouseUp (on (50)); },    50 },
+        { "C pressed",          [&] { w.display.mouseDown (on (48)); },  48 },
+        { "dragged off",        [&] { w.display.dragTo (on (48) + juce::Point<int> (0, 40)); }, 48 },
+        { "let go off the keys", [&] { w.display.mouseUp (on (48) + juce::Point<int> (0, 40)); }, -1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        input.takeAreas();
+        step.act();
+        TestWindow::settle();
+
+        if (step.pressedOrLetGo >= 0)
+        {
+            const auto key = keyArea (keyboard, step.pressedOrLetGo);
+            ASSERT_TRUE (pumpUntil ([&]
+            {
+                const auto asked = input.takeAreas();
+                return std::any_of (asked.begin(), asked.end(), [&] (juce::Rectangle<int> a) { return a.contains (key); });
+            }));
+        }
+
+        EXPECT_TRUE (sameAsPaintedWhole (input));
+    }
+
+    w.host.release (49);
+}
+
 TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)
 {
     PlayingWindow w;
@@ -236,7 +311,8 @@ TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowSh
 
         for (const auto note : notes)
             for (const auto* keyboard : { &page.inputKeyboard, &page.outputKeyboard })
-                areas.push_back (inWindow (*keyboard, keyArea (*keyboard, note)));
+                for (const auto area : keyAreas (*keyboard, { note }))
+                    areas.push_back (inWindow (*keyboard, area));
 
         areas.push_back (inWindow (page.chordNameLabel, page.chordNameLabel.getLocalBounds()));
         areas.push_back (inWindow (page, page.transposeLabel.getBounds()));
