@@ -50,12 +50,6 @@ namespace
         return area.toNearestInt().toFloat() == area;
     }
 
-    // The part of a black key's rectangle it is drawn in: nine tenths of its length.
-    juce::Rectangle<float> blackKeyShown (juce::Rectangle<float> area)
-    {
-        return area.withHeight (area.getHeight() * 0.9f);
-    }
-
     // The area less one pixel on every side.
     juce::Rectangle<float> inset (juce::Rectangle<float> area)
     {
@@ -158,29 +152,39 @@ void CustomMidiKeyboardComponent::setCurrentTriggerNote (std::optional<uint8_t> 
 }
 
 // A key is drawn within its rectangle, over the keys beside it and under the black keys
-// on it, which are drawn again with it. The renderer draws a shape cut by the edge of the
-// area being painted a shade differently along that edge than the shape drawn whole: a
-// white key is repainted with the black keys beside it whole. A black key's rectangle
-// cuts the white keys beside it only where they are drawn as rectangles, on whole pixels.
+// on it, which are drawn again with it. A black key's rectangle cuts the white keys beside
+// it only where they are drawn as rectangles, on whole pixels.
 void CustomMidiKeyboardComponent::repaintKey (int note)
 {
-    const auto shown = [this] (int n) { return getRangeStart() <= n && n <= getRangeEnd(); };
-
-    if (! shown (note))
-        return;
-
-    repaint (keyPixels[(size_t) note]);
-    repaintBlackKeysBeside (note);
+    if (getRangeStart() <= note && note <= getRangeEnd())
+    {
+        repaint (keyPixels[(size_t) note]);
+        repaintBlackKeysBeside (note);
+    }
 }
 
+// The renderer draws a shape cut by the edge of the area being painted a shade differently
+// along that edge than the shape drawn whole. On whole pixels a white key's rectangle ends
+// in its outline: a black key's face and outline in opaque black, cut there, show the same
+// black over the outline's opaque black whatever the shade (the marks over them are
+// rectangles, which cut alike). Lit or held, or in other colours, a black key beside a
+// white key is repainted whole with it.
 void CustomMidiKeyboardComponent::repaintBlackKeysBeside (int note)
 {
     const auto shown = [this] (int n) { return getRangeStart() <= n && n <= getRangeEnd(); };
+    const auto blackOnOutline = ! whiteFaces.isEmpty() && colours.separatorLine == blackFace && colours.blackNote == blackFace;
 
-    if (shown (note) && ! juce::MidiMessage::isMidiNoteBlack (note))
-        for (const auto n : { note - 1, note + 1 })
-            if (shown (n) && juce::MidiMessage::isMidiNoteBlack (n))
-                repaint (keyPixels[(size_t) n]);
+    if (! shown (note) || juce::MidiMessage::isMidiNoteBlack (note))
+        return;
+
+    for (const auto n : { note - 1, note + 1 })
+    {
+        if (! shown (n) || ! juce::MidiMessage::isMidiNoteBlack (n))
+            continue;
+
+        if (! blackOnOutline || keyOn[n] || keyState.isNoteOnForChannels (getMidiChannelsToDisplay(), n))
+            repaint (keyPixels[(size_t) n]);
+    }
 }
 
 // The framework's keyboard repaints, from its timer, each key pressed or let go here as
@@ -288,53 +292,44 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
                                            juce::Colour face, juce::Colour outline)
 {
     const auto wholePixels = onWholePixels (area);
-    const auto on = keyOn[n & 127];
-    const auto colour = on || isDown ? lit : face;
 
-    // Lit, the face is square. In the colour of the background under its corners, opaque,
-    // it shows the same pixels square, which costs far less than its shape: the corners
-    // blend into the background, and the outline covers the bottom row, where the
-    // background has its line.
-    const auto square = on || (wholePixels && colour == colours.whiteNote && colour.isOpaque() && outline.isOpaque()
-                                && getOrientation() == horizontalKeyboard && area.getBottom() - cornerSize >= shadowDepth);
-
-    // On whole pixels, an opaque outline and a square face cover their pixels wholly: the
-    // outline's colour over the key and the face within it give the same pixels as the
-    // face and the outline's four sides over it, in two rectangles.
-    if (wholePixels && square && outline.isOpaque())
+    if (keyOn[n & 127])
     {
-        const auto pixels = area.toNearestInt();
-        g.setColour (outline);
-        g.fillRect (pixels);
-        g.setColour (colour);
-        g.fillRect (pixels.reduced (1));
+        g.setColour (lit);
+        g.fillRect (inset (area));
     }
     else
     {
+        const auto colour = isDown ? lit : face;
         g.setColour (colour);
 
-        if (on)
-            g.fillRect (inset (area));
+        // In the colour of the background under its corners, opaque, the face shows the
+        // same pixels square, which costs far less than its shape: the corners blend into
+        // the background, and the outline covers the bottom row, where the background has
+        // its line.
+        if (wholePixels && colour == colours.whiteNote && colour.isOpaque() && outline.isOpaque()
+            && getOrientation() == horizontalKeyboard && area.getBottom() - cornerSize >= shadowDepth)
+            g.fillRect (area.toNearestInt());
         else
             fillKeyShape (g, area, wholePixels);
+    }
 
-        g.setColour (outline);
+    g.setColour (outline);
 
-        // On whole pixels the outline covers its pixels wholly: its four sides filled as
-        // rectangles of whole pixels, which cost far less than the outline as one shape,
-        // give the same pixels.
-        if (wholePixels)
-        {
-            auto sides = area.toNearestInt();
-            g.fillRect (sides.removeFromTop (1));
-            g.fillRect (sides.removeFromBottom (1));
-            g.fillRect (sides.removeFromLeft (1));
-            g.fillRect (sides.removeFromRight (1));
-        }
-        else
-        {
-            drawOutline (g, area);
-        }
+    // On whole pixels the outline covers its pixels wholly: its four sides filled as
+    // rectangles of whole pixels, which cost far less than the outline as one shape, give
+    // the same pixels.
+    if (wholePixels)
+    {
+        auto sides = area.toNearestInt();
+        g.fillRect (sides.removeFromTop (1));
+        g.fillRect (sides.removeFromBottom (1));
+        g.fillRect (sides.removeFromLeft (1));
+        g.fillRect (sides.removeFromRight (1));
+    }
+    else
+    {
+        drawOutline (g, area);
     }
 
     if (chordBank == nullptr || isDown || chordMarkersHidden)
@@ -508,8 +503,7 @@ void CustomMidiKeyboardComponent::resized()
     for (int n = 0; n < 128; ++n)
     {
         keyAreas[(size_t) n] = getRectangleForKey (n);
-        keyPixels[(size_t) n] = (juce::MidiMessage::isMidiNoteBlack (n) ? blackKeyShown (keyAreas[(size_t) n])
-                                                                         : keyAreas[(size_t) n]).getSmallestIntegerContainer();
+        keyPixels[(size_t) n] = keyAreas[(size_t) n].getSmallestIntegerContainer();
 
         if (getRangeStart() <= n && n <= getRangeEnd())
         {
@@ -545,24 +539,18 @@ void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce:
 {
     drawKey (n, g, area, isDown, whiteFace, lineColour);
 
-    if (n % 12 != 0)
-        return;
-
-    // At the bottom of its box, the label lies within its last line: it is drawn only where
-    // that is painted.
-    const juce::Rectangle<float> box (area.getX(), area.getY() + 6.0f, area.getWidth(), juce::jmax (area.getHeight() - 12.0f, 0.0f));
-    const auto line = box.withTop (juce::jmax (box.getY(), box.getBottom() - labelHeight)).expanded (0.0f, 1.0f);
-
-    if (g.clipRegionIntersects (line.getSmallestIntegerContainer()))
+    if (n % 12 == 0)
     {
         g.setColour (labelColour);
         g.setFont (juce::Font (labelHeight));
-        g.drawText (octaveLabel (n), box, juce::Justification::centredBottom, true);
+        g.drawText (octaveLabel (n),
+                    juce::Rectangle<float> (area.getX(), area.getY() + 6.0f, area.getWidth(), juce::jmax (area.getHeight() - 12.0f, 0.0f)),
+                    juce::Justification::centredBottom, true);
     }
 }
 
 void CustomMidiKeyboardComponent::drawBlackNote (int n, juce::Graphics& g, juce::Rectangle<float> area,
                                                  bool isDown, bool, juce::Colour noteFillColour)
 {
-    drawKey (n, g, blackKeyShown (area), isDown, blackFace, noteFillColour);
+    drawKey (n, g, area.withHeight (area.getHeight() * 0.9f), isDown, blackFace, noteFillColour);
 }

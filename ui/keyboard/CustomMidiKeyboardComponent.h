@@ -73,9 +73,8 @@ private:
     void readColours();
 
     juce::MidiKeyboardState& keyState;
-    // Where each key is, as laid out last; the pixels it is drawn in; the pixels each
-    // octave's keys are drawn in; and where the white keys' faces hide the background (may
-    // be empty).
+    // Where each key is, as laid out last; the pixels it touches; the pixels each octave's
+    // keys touch; and where the white keys' faces hide the background (may be empty).
     std::array<juce::Rectangle<float>, 128> keyAreas {};
     std::array<juce::Rectangle<int>, 128> keyPixels {};
     std::array<juce::Rectangle<int>, 11> octavePixels {};

@@ -51,11 +51,9 @@ namespace
         ProcessorDriver host { *window.processor };
     };
 
-    // The pixels a key is drawn in: a black key is drawn nine tenths of its length.
     juce::Rectangle<int> keyArea (const CustomMidiKeyboardComponent& keyboard, int note)
     {
-        const auto area = keyboard.getRectangleForKey (note);
-        return (juce::MidiMessage::isMidiNoteBlack (note) ? area.withHeight (area.getHeight() * 0.9f) : area).getSmallestIntegerContainer();
+        return keyboard.getRectangleForKey (note).getSmallestIntegerContainer();
     }
 
     // Each area once, in a fixed order.
@@ -72,21 +70,12 @@ namespace
         return areas;
     }
 
-    // Where the keys are repainted: each key's rectangle, and a white key's with the black
-    // keys beside it whole.
     std::vector<juce::Rectangle<int>> keyAreas (const CustomMidiKeyboardComponent& keyboard, std::initializer_list<int> notes)
     {
         std::vector<juce::Rectangle<int>> areas;
 
         for (const auto note : notes)
-        {
             areas.push_back (keyArea (keyboard, note));
-
-            if (! juce::MidiMessage::isMidiNoteBlack (note))
-                for (const auto beside : { note - 1, note + 1 })
-                    if (juce::MidiMessage::isMidiNoteBlack (beside))
-                        areas.push_back (keyArea (keyboard, beside));
-        }
 
         return distinct (areas);
     }
@@ -103,7 +92,7 @@ namespace
 }
 
 //==============================================================================
-TEST (RepaintInWindow, AKeyRepaintsItsRectangleAndAWhiteKeyTheBlackKeysBesideIt)
+TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
 {
     PlayingWindow w;
     auto& page = w.page;
@@ -127,6 +116,8 @@ TEST (RepaintInWindow, AKeyRepaintsItsRectangleAndAWhiteKeyTheBlackKeysBesideIt)
           [&] { w.strike (62); },            keyAreas (in, { 60, 62 }),  keyAreas (out, { 62, 65, 69 }) },
         { "a black key without a chord, played as itself",
           [&] { w.strike (70); },            keyAreas (in, { 70 }),      keyAreas (out, { 70 }) },
+        { "B struck and let go beside A# held: A#, lit, is repainted whole with it",
+          [&] { w.strike (71); w.lift (71); }, keyAreas (in, { 70, 71 }), keyAreas (out, { 70, 71 }) },
         { "a block in which nothing happens",
           [&] { w.host.block(); },           {},                         {} },
         { "the player read again with nothing changed",
@@ -145,12 +136,13 @@ TEST (RepaintInWindow, AKeyRepaintsItsRectangleAndAWhiteKeyTheBlackKeysBesideIt)
         EXPECT_TRUE (sameAsPaintedWhole (output));
     }
 
-    // Scrolled, the keys lie elsewhere: a key repaints where it is now.
+    // Scrolled, the keys lie elsewhere, off whole pixels: a key repaints where it is now,
+    // a white key with the black keys beside it whole.
     in.setLowestVisibleKey (30);
     ASSERT_NE (keyArea (in, 64), keyArea (out, 64));
     input.takeAreas();
     w.strike (64);
-    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 62, 64 })));
+    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 61, 62, 63, 64 })));
     EXPECT_TRUE (sameAsPaintedWhole (input));
     w.lift (64);
 }
@@ -230,16 +222,30 @@ TEST (RepaintInWindow, KeysHeldBesideEachOtherShowAsTheWholeKeyboardPainted)
 }
 
 // The framework's keyboard repaints the key the mouse comes to and the one it leaves, and
-// from its timer a key pressed or let go there: beside a black key held, lit, they show
+// from its timer a key pressed or let go there: beside black keys held, lit, they show
 // as though the keyboard were painted whole.
 TEST (RepaintInWindow, KeysTheMouseMovesOverAndPressesShowAsTheWholeKeyboardPainted)
 {
     PlayingWindow w;
     auto& keyboard = w.page.inputKeyboard;
+    auto& keyState = w.window.processor->inputKeyboardState;
     RepaintWatcher input (keyboard);
 
-    // C# held, without a chord: lit as itself.
+    // C# held by the host, without a chord: lit as itself. D# held on the keyboard, as by
+    // a computer key, drawn held once the keyboard's timer has seen it.
+    const auto repainted = [&] (int note)
+    {
+        return pumpUntil ([&, key = keyArea (keyboard, note)]
+        {
+            const auto asked = input.takeAreas();
+            return std::any_of (asked.begin(), asked.end(), [&] (juce::Rectangle<int> a) { return a.contains (key); });
+        });
+    };
+
     w.host.press (49);
+    input.takeAreas();
+    keyState.noteOn (1, 51, 1.0f);
+    ASSERT_TRUE (repainted (51));
     EXPECT_TRUE (sameAsPaintedWhole (input));
 
     // Below the black keys for a white key, in the middle of a black key.
@@ -277,18 +283,12 @@ TEST (RepaintInWindow, KeysTheMouseMovesOverAndPressesShowAsTheWholeKeyboardPain
         TestWindow::settle();
 
         if (step.pressedOrLetGo >= 0)
-        {
-            const auto key = keyArea (keyboard, step.pressedOrLetGo);
-            ASSERT_TRUE (pumpUntil ([&]
-            {
-                const auto asked = input.takeAreas();
-                return std::any_of (asked.begin(), asked.end(), [&] (juce::Rectangle<int> a) { return a.contains (key); });
-            }));
-        }
+            ASSERT_TRUE (repainted (step.pressedOrLetGo));
 
         EXPECT_TRUE (sameAsPaintedWhole (input));
     }
 
+    keyState.noteOff (1, 51, 0.0f);
     w.host.release (49);
 }
 
@@ -311,8 +311,7 @@ TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowSh
 
         for (const auto note : notes)
             for (const auto* keyboard : { &page.inputKeyboard, &page.outputKeyboard })
-                for (const auto area : keyAreas (*keyboard, { note }))
-                    areas.push_back (inWindow (*keyboard, area));
+                areas.push_back (inWindow (*keyboard, keyArea (*keyboard, note)));
 
         areas.push_back (inWindow (page.chordNameLabel, page.chordNameLabel.getLocalBounds()));
         areas.push_back (inWindow (page, page.transposeLabel.getBounds()));
