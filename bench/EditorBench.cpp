@@ -8,13 +8,21 @@
 // summed over the rectangles its peer receives. Needs a display (run it under xvfb-run);
 // runs with a home folder of its own, signed in, with one bank selected.
 //
-// Last, the same chords are played block by block on the message thread itself, each
-// block's announcements delivered and the window painted at once (one frame per block
-// that changes something), and the message thread's time per chord is given. Under
-// callgrind this is all it measures, counting the instructions of the delivery and the
-// painting and nothing else, which is repeatable on a busy machine:
+// Two sequences of chords are played, each in turn: the bank's three keys round and round,
+// and a fixed pseudo-random sequence of keys, the bank's and keys with no chord, which
+// light other keys each time.
+//
+// Last, the chords are played block by block on the message thread itself, each block's
+// announcements delivered and the window painted at once (one frame per block that
+// changes something), and the message thread's time per chord is given. Each frame is
+// painted as the window's peer on Linux paints it: into an image as large as the frame's
+// repainted areas at least, the origin at minus their top-left corner, each area cleared
+// first. Under callgrind this is all it measures, counting the instructions of the
+// delivery and the painting and nothing else, which is repeatable on a busy machine:
 //     valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes ./editorbench
-// then divide the main thread's instructions by the chords it printed.
+// Each sequence's count is dumped on its own, named after it: divide the main thread's
+// instructions in each dump ("totals:" in callgrind.out.<pid>.<part>-01) by the chords
+// printed for it.
 
 #include "core/app/OrvelApp.h"
 #include "core/platform/Platform.h"
@@ -40,6 +48,7 @@
 #else
  #define RUNNING_ON_VALGRIND 0
  #define CALLGRIND_TOGGLE_COLLECT
+ #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
 // Xlib's macros clash with JUCE's names: it comes last.
@@ -68,6 +77,34 @@ namespace
                        {"name": "Dm7", "notes": [62, 65, 69, 72], "favorited": true, "transpose": 0},
                        {"name": "G7", "notes": [55, 59, 62, 65], "favorited": false, "transpose": 0}],
             "triggerMap": {"60": 0, "62": 1, "64": 2}}}]})";
+
+    // The trigger keys struck one after another, round and round.
+    struct Sequence
+    {
+        const char* name;
+        std::vector<int> keys;
+    };
+
+    // The bank's three keys in turn: the same few keys lit again and again.
+    Sequence bankCycle()
+    {
+        return { "the bank's 3 chords in turn", { 60, 62, 64 } };
+    }
+
+    // Half the keys the bank's, the others anywhere from C1 to B5, most with no chord:
+    // keys lit all over both keyboards, the chord's name changing or not. The same
+    // sequence in every run.
+    Sequence variedKeys()
+    {
+        const int bankKeys[] = { 60, 62, 64 };
+        juce::Random random (1);
+        Sequence sequence { "varied keys", {} };
+
+        for (int i = 0; i < 100; ++i)
+            sequence.keys.push_back (random.nextBool() ? bankKeys[random.nextInt (3)] : random.nextInt ({ 36, 96 }));
+
+        return sequence;
+    }
 
     double threadCpuSeconds()
     {
@@ -229,12 +266,12 @@ namespace
     }
 
     // Block number `block` of the playing: a chord struck every ten blocks and let go five
-    // blocks later, going round the bank's three keys. Returns whether a chord was struck.
-    bool playBlock (VornorvelAudioProcessor& processor, int block, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+    // blocks later, going round the sequence's keys. Returns whether a chord was struck.
+    bool playBlock (VornorvelAudioProcessor& processor, const Sequence& sequence, int block,
+                    juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
     {
         midi.clear();
-        const int keys[] = { 60, 62, 64 };
-        const auto key = keys[(block / 10) % 3];
+        const auto key = sequence.keys[(size_t) (block / 10) % sequence.keys.size()];
 
         if (block % 10 == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
@@ -252,16 +289,45 @@ namespace
         double cpuMicrosecondsPerChord;
     };
 
-    // Plays `chords` chords block by block on this thread. After each block the message
-    // thread's share of the work runs, as one frame: the player's announcements are
-    // delivered and the areas they repaint are painted as the window's peer paints them,
-    // into an image of the window's own. Only that is timed, and counted under callgrind.
-    Stepped playStepped (VornorvelAudioProcessor& processor, HostWindow& window, int chords)
+    // Paints the window's areas to repaint as its peer on Linux paints them, one frame at a
+    // time: the areas' bounds are painted into an image kept from frame to frame, made
+    // larger (to a multiple of 32 pixels each way) when they do not fit, the origin at
+    // minus their top-left corner, so the window lies elsewhere in the image each time
+    // other areas are repainted with it. Each area is cleared first.
+    struct PeerPainter
+    {
+        void paint (juce::Component& window, const juce::RectangleList<int>& region)
+        {
+            const auto total = region.getBounds();
+
+            if (image.getWidth() < total.getWidth() || image.getHeight() < total.getHeight())
+                image = juce::Image (juce::Image::ARGB, (total.getWidth() + 31) & ~31, (total.getHeight() + 31) & ~31, false);
+
+            auto inImage = region;
+            inImage.offsetAll (-total.getX(), -total.getY());
+
+            for (const auto& area : inImage)
+                image.clear (area);
+
+            const std::unique_ptr<juce::LowLevelGraphicsContext> context (
+                window.getLookAndFeel().createGraphicsContext (image, -total.getPosition(), inImage));
+            juce::Graphics g (*context);
+            window.paintEntireComponent (g, true);
+        }
+
+        juce::Image image;
+    };
+
+    // Plays `chords` chords of the sequence block by block on this thread. After each block
+    // the message thread's share of the work runs, as one frame: the player's announcements
+    // are delivered and the areas they repaint are painted as the window's peer paints
+    // them. Only that is timed, and counted under callgrind.
+    Stepped playStepped (VornorvelAudioProcessor& processor, const Sequence& sequence, HostWindow& window,
+                         PeerPainter& painter, int chords)
     {
         juce::AudioBuffer<float> audio (2, blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
-        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
         auto& recorder = window.recorder();
         recorder.capturing = true;
         const auto frames0 = window.frames;
@@ -270,7 +336,7 @@ namespace
 
         for (int block = 0; struck < chords || block % 10 != 0; ++block)
         {
-            if (playBlock (processor, block, audio, midi))
+            if (playBlock (processor, sequence, block, audio, midi))
                 ++struck;
 
             const auto start = threadCpuSeconds();
@@ -282,14 +348,7 @@ namespace
             {
                 const auto region = recorder.captured;
                 recorder.captured.clear();
-
-                for (auto& area : region)
-                    image.clear (area);
-
-                const std::unique_ptr<juce::LowLevelGraphicsContext> context (
-                    window.getLookAndFeel().createGraphicsContext (image, {}, region));
-                juce::Graphics g (*context);
-                window.paintEntireComponent (g, true);
+                painter.paint (window, region);
             }
 
             CALLGRIND_TOGGLE_COLLECT;
@@ -304,7 +363,7 @@ namespace
     class AudioThread
     {
     public:
-        explicit AudioThread (VornorvelAudioProcessor& p) : processor (p)
+        AudioThread (VornorvelAudioProcessor& p, const Sequence& s) : processor (p), sequence (s)
         {
             thread = std::thread ([this] { run(); });
         }
@@ -327,7 +386,7 @@ namespace
 
             for (int block = 0; ! stop; ++block)
             {
-                if (playBlock (processor, block, audio, midi))
+                if (playBlock (processor, sequence, block, audio, midi))
                     ++chords;
 
                 next += std::chrono::milliseconds (10);
@@ -336,6 +395,7 @@ namespace
         }
 
         VornorvelAudioProcessor& processor;
+        const Sequence& sequence;
         std::thread thread;
         std::atomic<bool> stop { false };
         std::atomic<int> chords { 0 };
@@ -368,14 +428,23 @@ int main()
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
+        const Sequence sequences[] = { bankCycle(), variedKeys() };
+
         if (RUNNING_ON_VALGRIND != 0)
         {
-            // Counting instructions: only the stepped chords.
+            // Counting instructions: only the stepped chords, each sequence's dumped on its own.
             auto window = std::make_unique<HostWindow>();
             openOnce (*processor, *window);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-            const auto stepped = playStepped (*processor, *window, steppedChords);
-            std::printf ("stepped: %d chords, %lld frames\n", stepped.chords, (long long) stepped.frames);
+            PeerPainter painter;
+
+            for (const auto& sequence : sequences)
+            {
+                const auto stepped = playStepped (*processor, sequence, *window, painter, steppedChords);
+                CALLGRIND_DUMP_STATS_AT (sequence.name);
+                std::printf ("stepped, %s: %d chords, %lld frames\n", sequence.name, stepped.chords, (long long) stepped.frames);
+            }
+
             window->close();
             window.reset();
             processor.reset();
@@ -390,7 +459,7 @@ int main()
         int closedChords = 0;
 
         {
-            AudioThread audio (*processor);
+            AudioThread audio (*processor, sequences[0]);
             closedPlaying = measureLoad (nullptr);
             closedChords = audio.chordsPlayed();
         }
@@ -421,16 +490,26 @@ int main()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
         const auto idle = measureLoad (window.get());
 
-        Load playing {};
-        int chords = 0;
-
+        struct Played
         {
-            AudioThread audio (*processor);
-            playing = measureLoad (window.get());
-            chords = audio.chordsPlayed();
+            Load load;
+            int chords;
+            Stepped stepped;
+        };
+
+        std::vector<Played> played;
+
+        for (const auto& sequence : sequences)
+        {
+            AudioThread audio (*processor, sequence);
+            const auto load = measureLoad (window.get());
+            played.push_back ({ load, audio.chordsPlayed(), {} });
         }
 
-        const auto stepped = playStepped (*processor, *window, steppedChords);
+        PeerPainter painter;
+
+        for (size_t i = 0; i < played.size(); ++i)
+            played[i].stepped = playStepped (*processor, sequences[i], *window, painter, steppedChords);
 
         // The window closed again, the host's with it, and the playing goes on.
         window->close();
@@ -440,7 +519,7 @@ int main()
         int closedAgainChords = 0;
 
         {
-            AudioThread audio (*processor);
+            AudioThread audio (*processor, sequences[0]);
             closedAgain = measureLoad (nullptr);
             closedAgainChords = audio.chordsPlayed();
         }
@@ -470,14 +549,21 @@ int main()
                      measuredSeconds, cpu (idle).toRawUTF8());
         std::printf ("| pixels handed to the window's repaint, main page open, idle | %.0f per second | 0 |\n",
                      (double) idle.pixelsRepainted / measuredSeconds);
-        std::printf ("| message thread over %.0f s, main page open, a chord every 100 ms (%d chords) | %s | under 3 %%, at most twice idle |\n",
-                     measuredSeconds, chords, cpu (playing).toRawUTF8());
-        std::printf ("| pixels handed to the window's repaint per chord (a chord every 100 ms) | %.0f | the changed keys and labels |\n",
-                     chords > 0 ? (double) playing.pixelsRepainted / chords : 0.0);
-        std::printf ("| message thread's wake-ups, main page open, idle and a chord every 100 ms | %.1f and %.1f per second | |\n",
-                     idle.wakeUpsPerSecond, playing.wakeUpsPerSecond);
-        std::printf ("| message thread per chord, stepped (%d chords, %.1f frames each) | %.0f us | |\n",
-                     stepped.chords, (double) stepped.frames / juce::jmax (1, stepped.chords), stepped.cpuMicrosecondsPerChord);
+        std::printf ("| message thread's wake-ups, main page open, idle | %.1f per second | |\n", idle.wakeUpsPerSecond);
+        for (size_t i = 0; i < played.size(); ++i)
+        {
+            const auto& p = played[i];
+            const auto* name = sequences[i].name;
+            std::printf ("| message thread over %.0f s, main page open, a chord every 100 ms, %s (%d chords) | %s | under 3 %%, at most twice idle |\n",
+                         measuredSeconds, name, p.chords, cpu (p.load).toRawUTF8());
+            std::printf ("| pixels handed to the window's repaint per chord, %s | %.0f | the changed keys and labels |\n",
+                         name, p.chords > 0 ? (double) p.load.pixelsRepainted / p.chords : 0.0);
+            std::printf ("| message thread's wake-ups, main page open, a chord every 100 ms, %s | %.1f per second | |\n",
+                         name, p.load.wakeUpsPerSecond);
+            std::printf ("| message thread per chord, stepped, %s (%d chords, %.1f frames each) | %.0f us | |\n",
+                         name, p.stepped.chords, (double) p.stepped.frames / juce::jmax (1, p.stepped.chords), p.stepped.cpuMicrosecondsPerChord);
+        }
+
         std::printf ("| message thread over %.0f s, window closed again, a chord every 100 ms (%d chords) | %s | as idle |\n",
                      measuredSeconds, closedAgainChords, cpu (closedAgain).toRawUTF8());
         std::printf ("| message thread's wake-ups, window closed again, a chord every 100 ms | %.1f per second | 0 from the player |\n",

@@ -1,10 +1,8 @@
 #include "CustomMidiKeyboardComponent.h"
-#include "DeviceOffset.h"
 #include "ui/window/WindowFocusMemory.h"
 #include "core/audio/PluginProcessor.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -18,6 +16,7 @@ namespace FILE_LOCAL
     const juce::Colour favouriteMarker (0xfff9cc04);
 
     constexpr float cornerSize = 4.0f;
+    constexpr float shadowDepth = 5.0f;       // the background's shadow along the top
     constexpr float labelHeight = 14.0f;
 
     // A one-pixel outline as the framework draws it, its four sides filled together, less
@@ -73,6 +72,7 @@ CustomMidiKeyboardComponent::CustomMidiKeyboardComponent (juce::MidiKeyboardStat
 
     setColour (whiteNoteColourId, FILE_LOCAL::whiteFace);
     readColours();
+    notesUnderMouse.fill (-1);
 
     auto& player = processor.player;
 
@@ -155,11 +155,58 @@ void CustomMidiKeyboardComponent::setCurrentTriggerNote (std::optional<uint8_t> 
 }
 
 // A key is drawn within its rectangle, over the keys beside it and under the black keys
-// on it, which are drawn again with it.
+// on it, which are drawn again with it. A black key's rectangle cuts the white keys beside
+// it only where they are drawn as rectangles, on whole pixels.
 void CustomMidiKeyboardComponent::repaintKey (int note)
 {
     if (getRangeStart() <= note && note <= getRangeEnd())
-        repaint (keyAreas[(size_t) note].getSmallestIntegerContainer());
+    {
+        repaint (keyPixels[(size_t) note]);
+        repaintBlackKeysBeside (note);
+    }
+}
+
+// The renderer draws a shape cut by the edge of the area being painted a shade differently
+// along that edge than the shape drawn whole. On whole pixels a white key's rectangle ends
+// in its outline: a black key's face and outline in opaque black, cut there, show the same
+// black over the outline's opaque black whatever the shade (the marks over them are
+// rectangles, which cut alike). Lit or held, or in other colours, a black key beside a
+// white key is repainted whole with it.
+void CustomMidiKeyboardComponent::repaintBlackKeysBeside (int note)
+{
+    const auto shown = [this] (int n) { return getRangeStart() <= n && n <= getRangeEnd(); };
+    const auto blackOnOutline = ! whiteFaces.isEmpty() && colours.separatorLine == FILE_LOCAL::blackFace && colours.blackNote == FILE_LOCAL::blackFace;
+
+    if (! shown (note) || juce::MidiMessage::isMidiNoteBlack (note))
+        return;
+
+    for (const auto n : { note - 1, note + 1 })
+    {
+        if (! shown (n) || ! juce::MidiMessage::isMidiNoteBlack (n))
+            continue;
+
+        if (! blackOnOutline || keyOn[n] || keyState.isNoteOnForChannels (getMidiChannelsToDisplay(), n))
+            repaint (keyPixels[(size_t) n]);
+    }
+}
+
+// The framework's keyboard repaints, from its timer, each key pressed or let go here as
+// its rectangle alone: this keyboard takes the timer over and repaints them as it
+// repaints its keys.
+void CustomMidiKeyboardComponent::timerCallback()
+{
+    const auto channels = getMidiChannelsToDisplay();
+
+    for (int n = getRangeStart(); n <= getRangeEnd(); ++n)
+    {
+        const auto down = keyState.isNoteOnForChannels (channels, n);
+
+        if (keysDrawnDown[(size_t) n] != down)
+        {
+            keysDrawnDown[(size_t) n] = down;
+            repaintKey (n);
+        }
+    }
 }
 
 // The framework's keyboard lets go of the keys its mouse and computer keys hold when it
@@ -180,6 +227,7 @@ void CustomMidiKeyboardComponent::mouseDown (const juce::MouseEvent& e)
     // keys held.
     WindowFocusMemory::remember (*this);
     juce::MidiKeyboardComponent::mouseDown (e);
+    followMouse (e);
 }
 
 void CustomMidiKeyboardComponent::mouseDrag (const juce::MouseEvent& e)
@@ -193,6 +241,47 @@ void CustomMidiKeyboardComponent::mouseDrag (const juce::MouseEvent& e)
         juce::MidiKeyboardComponent::mouseExit (e);
     else
         juce::MidiKeyboardComponent::mouseDrag (e);
+
+    followMouse (e);
+}
+
+void CustomMidiKeyboardComponent::mouseUp (const juce::MouseEvent& e)
+{
+    juce::MidiKeyboardComponent::mouseUp (e);
+    followMouse (e);
+}
+
+void CustomMidiKeyboardComponent::mouseMove (const juce::MouseEvent& e)
+{
+    juce::MidiKeyboardComponent::mouseMove (e);
+    followMouse (e);
+}
+
+void CustomMidiKeyboardComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    juce::MidiKeyboardComponent::mouseEnter (e);
+    followMouse (e);
+}
+
+void CustomMidiKeyboardComponent::mouseExit (const juce::MouseEvent& e)
+{
+    juce::MidiKeyboardComponent::mouseExit (e);
+    followMouse (e);
+}
+
+// The framework's keyboard repaints the key a mouse comes to and the one it leaves as
+// their rectangles alone: the black keys beside them are repainted with them.
+void CustomMidiKeyboardComponent::followMouse (const juce::MouseEvent& e)
+{
+    auto& last = notesUnderMouse[(size_t) e.source.getIndex() % notesUnderMouse.size()];
+    const auto note = getNoteAndVelocityAtPosition (e.position).note;
+
+    if (note != last)
+    {
+        repaintBlackKeysBeside (last);
+        repaintBlackKeysBeside (note);
+        last = note;
+    }
 }
 
 //==============================================================================
@@ -214,8 +303,18 @@ void CustomMidiKeyboardComponent::drawKey (int n, juce::Graphics& g, juce::Recta
     }
     else
     {
-        g.setColour (isDown ? FILE_LOCAL::lit : face);
-        fillKeyShape (g, area, wholePixels);
+        const auto colour = isDown ? FILE_LOCAL::lit : face;
+        g.setColour (colour);
+
+        // In the colour of the background under its corners, opaque, the face shows the
+        // same pixels square, which costs far less than its shape: the corners blend into
+        // the background, and the outline covers the bottom row, where the background has
+        // its line.
+        if (wholePixels && colour == colours.whiteNote && colour.isOpaque() && outline.isOpaque()
+            && getOrientation() == horizontalKeyboard && area.getBottom() - FILE_LOCAL::cornerSize >= FILE_LOCAL::shadowDepth)
+            g.fillRect (area.toNearestInt());
+        else
+            fillKeyShape (g, area, wholePixels);
     }
 
     g.setColour (outline);
@@ -259,8 +358,8 @@ void CustomMidiKeyboardComponent::fillKeyShape (juce::Graphics& g, juce::Rectang
 
     if (! wholePixels || stripTop != std::floor (stripTop))
     {
-        shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(),
-                                   FILE_LOCAL::cornerSize, FILE_LOCAL::cornerSize, false, false, true, true);
+        shape.addRoundedRectangle (x, area.getY(), area.getWidth(), area.getHeight(), FILE_LOCAL::cornerSize, FILE_LOCAL::cornerSize,
+                                   false, false, true, true);
         g.fillPath (shape);
         return;
     }
@@ -292,53 +391,17 @@ void CustomMidiKeyboardComponent::drawChordMarker (juce::Graphics& g, juce::Rect
 // for each one; a key repainted alone would cost as much as the whole keyboard. This draws
 // the same keys in the same order, but only those in the area being painted: everything
 // a key shows lies within its rectangle. The colours are read once, when they change.
-//
-// When the white keys sit on whole pixels side by side, each white key's column (the key,
-// the black keys' parts over it, the background under its corners) shows only the look of
-// the three keys in it. A repaint of keys copies their columns from pictures, each drawn
-// once for each look it takes, where it is painted: a picture is drawn as the keyboard
-// painted whole in that place draws that column, so its pixels are the same.
 void CustomMidiKeyboardComponent::paint (juce::Graphics& g)
 {
-    const auto clipBounds = g.getClipBounds();
-    const auto offset = deviceOffsetOf (g);
-
-    // The keyboard painted whole or nearly (a window opening) is drawn at once: pictures
-    // pay off for keys repainted again and again.
-    const bool keysOnly = clipBounds.getWidth() * 4 <= getWidth() * 3;
-
-    if (! keysOnly || ! offset.has_value() || columnsArea.isEmpty() || ! columnsArea.contains (clipBounds) || ! isOpaque())
     {
-        drawKeys (g);
-        return;
+        // Opaque faces and outlines hide the background wholly.
+        const juce::Graphics::ScopedSaveState besideFaces (g);
+
+        if (colours.separatorLine.isOpaque())
+            g.excludeClipRegion (whiteFaces);
+
+        drawBackground (g);
     }
-
-    for (int n = getRangeStart(); n <= getRangeEnd(); ++n)
-    {
-        if (juce::MidiMessage::isMidiNoteBlack (n))
-            continue;
-
-        const auto column = columnOf (n);
-
-        if (! clipBounds.intersects (column) || ! g.clipRegionIntersects (column))
-            continue;
-
-        if (const auto* picture = columnPicture (n, *offset))
-        {
-            g.drawImageAt (*picture, column.getX(), column.getY());
-        }
-        else
-        {
-            const juce::Graphics::ScopedSaveState columnOnly (g);
-            g.reduceClipRegion (column);
-            drawKeys (g);
-        }
-    }
-}
-
-void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
-{
-    drawBackground (g);
 
     const auto channels = getMidiChannelsToDisplay();
     const auto clipBounds = g.getClipBounds();
@@ -346,6 +409,9 @@ void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
     // Each octave's white keys, then its black keys over them.
     for (int octave = 0; octave < 128; octave += 12)
     {
+        if (! clipBounds.intersects (octavePixels[(size_t) octave / 12]))
+            continue;
+
         for (const bool black : { false, true })
         {
             for (int n = octave; n < juce::jmin (octave + 12, 128); ++n)
@@ -354,7 +420,7 @@ void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
                     continue;
 
                 const auto area = keyAreas[(size_t) n];
-                const auto container = area.getSmallestIntegerContainer();
+                const auto container = keyPixels[(size_t) n];
 
                 if (! clipBounds.intersects (container) || ! g.clipRegionIntersects (container))
                     continue;
@@ -374,93 +440,6 @@ void CustomMidiKeyboardComponent::drawKeys (juce::Graphics& g)
     }
 }
 
-const juce::Image* CustomMidiKeyboardComponent::columnPicture (int whiteNote, juce::Point<int> offset)
-{
-    // A handful of looks and places per column at most in play; the bound only keeps a
-    // long session of every possible look from growing without end.
-    constexpr size_t mostPictures = 256;
-
-    const auto key = ((uint64_t) whiteNote << 57) | ((uint64_t) columnLook (whiteNote) << 32)
-                   | ((uint64_t) (uint16_t) offset.x << 16) | (uint64_t) (uint16_t) offset.y;
-
-    if (const auto found = columnPictures.find (key); found != columnPictures.end())
-        return &found->second;
-
-    if (columnPictures.size() >= mostPictures)
-        columnPictures.clear();
-
-    // The black keys beside the column are drawn whole: the renderer draws a shape cut by
-    // the edge of the area being painted slightly differently along that edge.
-    const auto column = columnOf (whiteNote);
-    auto drawn = column;
-
-    for (const auto n : { whiteNote - 1, whiteNote + 1 })
-        if (getRangeStart() <= n && n <= getRangeEnd() && juce::MidiMessage::isMidiNoteBlack (n))
-            drawn = drawn.getUnion (keyAreas[(size_t) n].getSmallestIntegerContainer());
-
-    // A column reaching out of the image painted is drawn there as it is.
-    const auto place = column + offset;
-
-    if (column.isEmpty() || place.getX() < 0 || place.getY() < 0)
-        return nullptr;
-
-    // Drawn in an image at the place it is painted at, as far as the image reaches.
-    const auto reach = (drawn + offset).getBottomRight();
-
-    auto& scratch = columnScratch->image;
-
-    if (scratch.getWidth() < reach.x || scratch.getHeight() < reach.y)
-        scratch = juce::Image (juce::Image::ARGB, juce::jmax (reach.x, scratch.getWidth()),
-                               juce::jmax (reach.y, scratch.getHeight()), false, juce::SoftwareImageType());
-
-    juce::Image picture (juce::Image::ARGB, column.getWidth(), column.getHeight(), false, juce::SoftwareImageType());
-
-    {
-        juce::Graphics g (scratch);
-        g.setOrigin (offset);
-        g.reduceClipRegion (drawn);
-        drawKeys (g);
-    }
-
-    const juce::Image::BitmapData from (scratch, place.getX(), place.getY(), place.getWidth(), place.getHeight());
-    const juce::Image::BitmapData to (picture, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < place.getHeight(); ++y)
-        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (place.getWidth() * from.pixelStride));
-
-    return &columnPictures.emplace (key, std::move (picture)).first->second;
-}
-
-// A white key's column, as far as the keyboard shows it.
-juce::Rectangle<int> CustomMidiKeyboardComponent::columnOf (int whiteNote) const
-{
-    return keyAreas[(size_t) whiteNote].toNearestInt().getIntersection (getLocalBounds());
-}
-
-// What a white key's column shows depends on it and the keys beside it: each one's look
-// in a byte.
-uint32_t CustomMidiKeyboardComponent::columnLook (int whiteNote) const
-{
-    const auto channels = getMidiChannelsToDisplay();
-
-    const auto keyLook = [&] (int n) -> uint32_t
-    {
-        if (n < getRangeStart() || n > getRangeEnd())
-            return 0x80;
-
-        const auto* chord = chordBank != nullptr ? chordBank->chordForNote ((uint8_t) n) : nullptr;
-
-        return (keyOn[n] ? 0x01u : 0u)
-             | (keyState.isNoteOnForChannels (channels, n) ? 0x02u : 0u)
-             | (currentTriggerNote.has_value() && *currentTriggerNote == n ? 0x04u : 0u)
-             | (chord != nullptr ? 0x08u : 0u)
-             | (chord != nullptr && chord->favorited ? 0x10u : 0u);
-    };
-
-    return keyLook (whiteNote - 1) | (keyLook (whiteNote) << 8) | (keyLook (whiteNote + 1) << 16)
-         | (chordMarkersHidden ? 1u << 24 : 0u);
-}
-
 // What the framework's keyboard draws under a horizontal keyboard's keys: its white, a
 // shadow along the top and a line along the bottom.
 void CustomMidiKeyboardComponent::drawBackground (juce::Graphics& g)
@@ -478,8 +457,8 @@ void CustomMidiKeyboardComponent::drawBackground (juce::Graphics& g)
 
     if (! colours.shadow.isTransparent())
     {
-        g.setGradientFill ({ colours.shadow, {}, colours.shadow.withAlpha (0.0f), { 0.0f, 5.0f }, false });
-        g.fillRect (0.0f, 0.0f, keyboardWidth, 5.0f);
+        g.setGradientFill ({ colours.shadow, {}, colours.shadow.withAlpha (0.0f), { 0.0f, FILE_LOCAL::shadowDepth }, false });
+        g.fillRect (0.0f, 0.0f, keyboardWidth, FILE_LOCAL::shadowDepth);
     }
 
     if (! colours.separatorLine.isTransparent())
@@ -496,7 +475,6 @@ void CustomMidiKeyboardComponent::readColours()
     colours = { findColour (whiteNoteColourId), findColour (shadowColourId),
                 findColour (keySeparatorLineColourId), findColour (blackNoteColourId) };
     setOpaque (colours.whiteNote.isOpaque());
-    columnPictures.clear();
 }
 
 void CustomMidiKeyboardComponent::colourChanged()
@@ -523,35 +501,40 @@ void CustomMidiKeyboardComponent::resized()
 {
     juce::MidiKeyboardComponent::resized();
 
+    octavePixels = {};
+
     for (int n = 0; n < 128; ++n)
+    {
         keyAreas[(size_t) n] = getRectangleForKey (n);
+        keyPixels[(size_t) n] = keyAreas[(size_t) n].getSmallestIntegerContainer();
 
-    // The white keys' columns, if every white key sits on whole pixels right after the one
-    // before.
-    columnsArea = {};
-    columnPictures.clear();
+        if (getRangeStart() <= n && n <= getRangeEnd())
+        {
+            auto& octave = octavePixels[(size_t) n / 12];
+            octave = octave.isEmpty() ? keyPixels[(size_t) n] : octave.getUnion (keyPixels[(size_t) n]);
+        }
+    }
 
-    if (getOrientation() != horizontalKeyboard)
-        return;
+    // On whole pixels side by side, the white keys' faces cover everything but the rows
+    // of their rounded corners.
+    whiteFaces = {};
+    std::optional<juce::Rectangle<float>> faces;
 
-    juce::Rectangle<int> area;
-    std::optional<float> lastRight;
-
-    for (int n = getRangeStart(); n <= getRangeEnd(); ++n)
+    for (int n = getRangeStart(); n <= getRangeEnd() && getOrientation() == horizontalKeyboard; ++n)
     {
         if (juce::MidiMessage::isMidiNoteBlack (n))
             continue;
 
         const auto key = keyAreas[(size_t) n];
 
-        if (! FILE_LOCAL::onWholePixels (key) || (lastRight.has_value() && *lastRight != key.getX()))
+        if (! FILE_LOCAL::onWholePixels (key) || (faces.has_value() && faces->getRight() != key.getX()))
             return;
 
-        area = lastRight.has_value() ? area.getUnion (key.toNearestInt()) : key.toNearestInt();
-        lastRight = key.getRight();
+        faces = faces.has_value() ? faces->getUnion (key) : key;
     }
 
-    columnsArea = area;
+    if (faces.has_value())
+        whiteFaces = faces->withBottom (std::floor (faces->getBottom() - juce::jmin (FILE_LOCAL::cornerSize, faces->getHeight() * 0.5f))).toNearestInt();
 }
 
 void CustomMidiKeyboardComponent::drawWhiteNote (int n, juce::Graphics& g, juce::Rectangle<float> area,

@@ -7,7 +7,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class VornorvelAudioProcessor;
 
@@ -35,6 +34,10 @@ public:
     void parentHierarchyChanged() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
                         bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
     void drawBlackNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area,
@@ -58,20 +61,24 @@ private:
     void setKeyOn (int note, bool on);
     void setCurrentTriggerNote (std::optional<uint8_t> note);
     void repaintKey (int note);
+    void repaintBlackKeysBeside (int note);
+    void followMouse (const juce::MouseEvent&);
+    void timerCallback() override;
     void releaseKeysInUse();
     void drawKey (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown,
                   juce::Colour face, juce::Colour outline);
     void fillKeyShape (juce::Graphics&, juce::Rectangle<float> area, bool wholePixels);
     void drawChordMarker (juce::Graphics&, juce::Rectangle<float> area, bool current, bool favourite);
     void drawBackground (juce::Graphics&);
-    void drawKeys (juce::Graphics&);
-    const juce::Image* columnPicture (int whiteNote, juce::Point<int> offsetInImage);
-    juce::Rectangle<int> columnOf (int whiteNote) const;
-    uint32_t columnLook (int whiteNote) const;
     void readColours();
 
     juce::MidiKeyboardState& keyState;
-    std::array<juce::Rectangle<float>, 128> keyAreas {};   // where each key is, as laid out last
+    // Where each key is, as laid out last; the pixels it touches; the pixels each octave's
+    // keys touch; and where the white keys' faces hide the background (may be empty).
+    std::array<juce::Rectangle<float>, 128> keyAreas {};
+    std::array<juce::Rectangle<int>, 128> keyPixels {};
+    std::array<juce::Rectangle<int>, 11> octavePixels {};
+    juce::Rectangle<int> whiteFaces;
 
     // The keyboard's colours, as they were last set on it or its look.
     struct Colours
@@ -81,18 +88,10 @@ private:
 
     Colours colours;
 
-    // The white keys' columns when every white key sits on whole pixels (else empty), the
-    // pictures of the columns drawn so far, by key, look and place, and the image they are
-    // drawn in, which every keyboard shares.
-    juce::Rectangle<int> columnsArea;
-    std::unordered_map<uint64_t, juce::Image> columnPictures;
+    // The key under each mouse source at its last event, and the keys drawn held here.
+    std::array<int, 32> notesUnderMouse;
+    std::array<bool, 128> keysDrawnDown {};
 
-    struct ColumnScratch
-    {
-        juce::Image image;   // as large as the largest place a column was drawn at
-    };
-
-    juce::SharedResourcePointer<ColumnScratch> columnScratch;   // one for every keyboard
     VornorvelAudioProcessor& processor;
     const bool isInput;
     std::shared_ptr<int> announcementsLostToken;

@@ -171,6 +171,7 @@ MainComponent::MainComponent (VornorvelAudioProcessor& p)
 
     transposeLabel.setFont (juce::Font (FILE_LOCAL::labelFontHeight));
     transposeLabel.setTextAndMeasure ({});
+    transposeLabel.setLookAndFeel (CustomLookAndFeel::getInstance());
     addAndMakeVisible (transposeLabel);
 
     resetButton.setButtonText (TRANS ("Reset"));
@@ -222,7 +223,8 @@ MainComponent::~MainComponent()
     for (auto* c : std::initializer_list<juce::Component*> { &updateButton, &velocityLevelSlider, &velocityHumanizeSlider,
                                                              &strumSpreadSlider, &strumHumanizeSlider, &velocityGroup,
                                                              &strumGroup, &transposeGroup, &outputGroup, &inputGroup,
-                                                             &resetButton, &settingsButton, &favoriteButton, &chordLibraryButton })
+                                                             &resetButton, &settingsButton, &favoriteButton, &chordLibraryButton,
+                                                             &transposeLabel })
         c->setLookAndFeel (nullptr);
 }
 

@@ -116,6 +116,8 @@ TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
           [&] { w.strike (62); },            keyAreas (in, { 60, 62 }),  keyAreas (out, { 62, 65, 69 }) },
         { "a black key without a chord, played as itself",
           [&] { w.strike (70); },            keyAreas (in, { 70 }),      keyAreas (out, { 70 }) },
+        { "B struck and let go beside A# held: A#, lit, is repainted whole with it",
+          [&] { w.strike (71); w.lift (71); }, keyAreas (in, { 70, 71 }), keyAreas (out, { 70, 71 }) },
         { "a block in which nothing happens",
           [&] { w.host.block(); },           {},                         {} },
         { "the player read again with nothing changed",
@@ -134,19 +136,21 @@ TEST (RepaintInWindow, AKeyRepaintsExactlyItsOwnRectangle)
         EXPECT_TRUE (sameAsPaintedWhole (output));
     }
 
-    // Scrolled, the keys lie elsewhere: a key repaints where it is now.
+    // Scrolled, the keys lie elsewhere, off whole pixels: a key repaints where it is now,
+    // a white key with the black keys beside it whole.
     in.setLowestVisibleKey (30);
     ASSERT_NE (keyArea (in, 64), keyArea (out, 64));
     input.takeAreas();
     w.strike (64);
-    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 62, 64 })));
+    EXPECT_EQ (describe (distinct (input.takeAreas())), describe (keyAreas (in, { 61, 62, 63, 64 })));
     EXPECT_TRUE (sameAsPaintedWhole (input));
     w.lift (64);
 }
 
 // A key repainted alone is drawn with the keys beside it over and under it, clipped to
-// its own rectangle: every key of an octave, white and black, lit and let go, shows as
-// though the keyboard were painted whole.
+// the areas repainted: every key of an octave, white and black, lit and let go, shows as
+// though the keyboard were painted whole, at the keyboard's origin and where the window's
+// peer paints it.
 TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPainted)
 {
     PlayingWindow w;
@@ -172,7 +176,7 @@ TEST (RepaintInWindow, EveryKeyOfAnOctaveRepaintedAloneShowsAsTheWholeKeyboardPa
     }
 }
 
-// A key's column shows the keys beside it as they are now: a white key and the black
+// A key repainted shows the keys beside it as they are now: a white key and the black
 // keys over it, held and let go in turn, show as though the keyboards were painted whole,
 // seen from the keyboard and from the window, where the keyboard lies elsewhere in the
 // image painted.
@@ -215,6 +219,77 @@ TEST (RepaintInWindow, KeysHeldBesideEachOtherShowAsTheWholeKeyboardPainted)
         EXPECT_TRUE (sameAsPaintedWhole (output));
         EXPECT_TRUE (sameAsPaintedWhole (window));
     }
+}
+
+// The framework's keyboard repaints the key the mouse comes to and the one it leaves, and
+// from its timer a key pressed or let go there: beside black keys held, lit, they show
+// as though the keyboard were painted whole.
+TEST (RepaintInWindow, KeysTheMouseMovesOverAndPressesShowAsTheWholeKeyboardPainted)
+{
+    PlayingWindow w;
+    auto& keyboard = w.page.inputKeyboard;
+    auto& keyState = w.window.processor->inputKeyboardState;
+    RepaintWatcher input (keyboard);
+
+    // C# held by the host, without a chord: lit as itself. D# held on the keyboard, as by
+    // a computer key, drawn held once the keyboard's timer has seen it.
+    const auto repainted = [&] (int note)
+    {
+        return pumpUntil ([&, key = keyArea (keyboard, note)]
+        {
+            const auto asked = input.takeAreas();
+            return std::any_of (asked.begin(), asked.end(), [&] (juce::Rectangle<int> a) { return a.contains (key); });
+        });
+    };
+
+    w.host.press (49);
+    input.takeAreas();
+    keyState.noteOn (1, 51, 1.0f);
+    ASSERT_TRUE (repainted (51));
+    EXPECT_TRUE (sameAsPaintedWhole (input));
+
+    // Below the black keys for a white key, in the middle of a black key.
+    const auto on = [&] (int note)
+    {
+        const auto r = keyboard.getRectangleForKey (note);
+        const auto y = juce::MidiMessage::isMidiNoteBlack (note) ? r.getCentreY() : r.getBottom() - 10.0f;
+        return w.window.getLocalPoint (&keyboard, juce::Point<float> (r.getCentreX(), y).toInt());
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int pressedOrLetGo;   // the key the keyboard's timer repaints; -1 for none
+    };
+
+    const std::vector<Step> steps {
+        { "over C",             [&] { w.display.moveMouse (on (48)); },  -1 },
+        { "over D",             [&] { w.display.moveMouse (on (50)); },  -1 },
+        { "over D#",            [&] { w.display.moveMouse (on (51)); },  -1 },
+        { "over D again",       [&] { w.display.moveMouse (on (50)); },  -1 },
+        { "D pressed",          [&] { w.display.mouseDown (on (50)); },  50 },
+        { "D let go",           [&] { w.display.mouseUp (on (50)); },    50 },
+        { "C pressed",          [&] { w.display.mouseDown (on (48)); },  48 },
+        { "dragged off",        [&] { w.display.dragTo (on (48) + juce::Point<int> (0, 40)); }, 48 },
+        { "let go off the keys", [&] { w.display.mouseUp (on (48) + juce::Point<int> (0, 40)); }, -1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        input.takeAreas();
+        step.act();
+        TestWindow::settle();
+
+        if (step.pressedOrLetGo >= 0)
+            ASSERT_TRUE (repainted (step.pressedOrLetGo));
+
+        EXPECT_TRUE (sameAsPaintedWhole (input));
+    }
+
+    keyState.noteOff (1, 51, 0.0f);
+    w.host.release (49);
 }
 
 TEST (RepaintInWindow, AChordRepaintsItsKeysAndTheLabelsThatChangeAndTheWindowShowsAllOfIt)

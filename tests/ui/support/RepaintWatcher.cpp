@@ -2,6 +2,7 @@
 #include "Layout.h"
 #include "Pixels.h"
 
+#include <iterator>
 #include <utility>
 
 namespace testing_support
@@ -52,43 +53,100 @@ std::vector<juce::Rectangle<int>> RepaintWatcher::takeAreas()
     return std::exchange (recorder->asked, {});
 }
 
-juce::Image RepaintWatcher::picture()
+RepaintWatcher::Frame RepaintWatcher::paintFrame()
 {
-    if (! recorder->notPainted.isEmpty())
+    Frame frame;
+    auto region = std::exchange (recorder->notPainted, {});
+    region.clipTo (component.getLocalBounds());
+
     {
         juce::Graphics g (image);
-        g.reduceClipRegion (recorder->notPainted);
+        g.reduceClipRegion (region);
         g.fillAll (windowBackground);
         component.paintEntireComponent (g, false);
-        recorder->notPainted.clear();
     }
 
-    return image.createCopy();
+    frame.picture = image.createCopy();
+
+    if (region.isEmpty())
+        return frame;
+
+    // The frame's image begins at the top-left corner of its areas, or further up and
+    // left where other areas of the window are repainted with them: by another amount
+    // each frame, so the component lies elsewhere in the image each time.
+    const juce::Point<int> othersAboveAndLeft[] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 35, 414 }, { 203, 7 }, { 3, 0 } };
+    const auto bounds = region.getBounds();
+    const auto corner = bounds.getPosition() - othersAboveAndLeft[(size_t) frames++ % std::size (othersAboveAndLeft)];
+
+    frame.origin = -corner;
+    frame.areas = region;
+    frame.areas.offsetAll (-corner.x, -corner.y);
+
+    // Painted as the peer paints, each area cleared first; and whole, in an image that
+    // reaches past the component's right and bottom edges.
+    const auto paint = [this] (juce::Image& into, const juce::RectangleList<int>& clip, juce::Point<int> origin)
+    {
+        for (const auto& area : clip)
+            into.clear (area);
+
+        const auto context = component.getLookAndFeel().createGraphicsContext (into, origin, clip);
+        juce::Graphics g (*context);
+        g.fillAll (windowBackground);
+        component.paintEntireComponent (g, false);
+    };
+
+    frame.asPeer = juce::Image (juce::Image::ARGB, bounds.getRight() - corner.x, bounds.getBottom() - corner.y, false);
+    paint (frame.asPeer, frame.areas, frame.origin);
+
+    frame.wholeAsPeer = juce::Image (juce::Image::ARGB, component.getWidth() - corner.x, component.getHeight() - corner.y, false);
+    paint (frame.wholeAsPeer, juce::RectangleList<int> (frame.wholeAsPeer.getBounds()), frame.origin);
+
+    return frame;
+}
+
+namespace
+{
+    // Where two images differ within an area.
+    ::testing::AssertionResult samePixels (const juce::Image& shown, const juce::Image& whole, const juce::RectangleList<int>& areas)
+    {
+        juce::Rectangle<int> differing;
+        int count = 0;
+
+        for (const auto& area : areas)
+        {
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+            {
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    if (shown.getPixelAt (x, y) != whole.getPixelAt (x, y))
+                    {
+                        differing = count++ == 0 ? juce::Rectangle<int> (x, y, 1, 1)
+                                                 : differing.getUnion ({ x, y, 1, 1 });
+                    }
+                }
+            }
+        }
+
+        if (count == 0)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << count << " pixels within " << describe (differing);
+    }
 }
 
 ::testing::AssertionResult sameAsPaintedWhole (RepaintWatcher& watcher)
 {
-    const auto shown = watcher.picture();
+    const auto frame = watcher.paintFrame();
     const auto whole = renderComponent (watcher.component);
-    juce::Rectangle<int> differing;
-    int count = 0;
 
-    for (int y = 0; y < whole.getHeight(); ++y)
-    {
-        for (int x = 0; x < whole.getWidth(); ++x)
-        {
-            if (shown.getPixelAt (x, y) != whole.getPixelAt (x, y))
-            {
-                differing = count++ == 0 ? juce::Rectangle<int> (x, y, 1, 1)
-                                         : differing.getUnion ({ x, y, 1, 1 });
-            }
-        }
-    }
+    if (auto same = samePixels (frame.picture, whole, juce::RectangleList<int> (whole.getBounds())); ! same)
+        return same << " left as they were";
 
-    if (count == 0)
-        return ::testing::AssertionSuccess();
+    if (auto same = samePixels (frame.asPeer, frame.wholeAsPeer, frame.areas); ! same)
+        return same << " of the frame painted as the window's peer paints it, at origin " << frame.origin.toString()
+                    << ", unlike the component painted whole there";
 
-    return ::testing::AssertionFailure() << count << " pixels left as they were, within " << describe (differing);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testing_support

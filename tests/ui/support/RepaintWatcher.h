@@ -30,8 +30,23 @@ public:
     // The areas asked for since the last call, in the component's coordinates, in order.
     std::vector<juce::Rectangle<int>> takeAreas();
 
-    // The picture with the areas asked for since the last call painted over it.
-    juce::Image picture();
+    // The areas asked for since the last look, painted as one frame in two ways.
+    struct Frame
+    {
+        // The picture with the frame painted over it at the component's origin.
+        juce::Image picture;
+
+        // The frame painted as the window's peer on Linux paints one: into an image as
+        // large as its areas, the origin at minus their top-left corner, moved further
+        // each frame as other areas of the window repainted with them would move it; and
+        // the component painted whole at the same origin, in an image from the same
+        // corner. `areas` are the frame's areas in both images.
+        juce::Image asPeer, wholeAsPeer;
+        juce::RectangleList<int> areas;
+        juce::Point<int> origin;
+    };
+
+    Frame paintFrame();
 
     juce::Component& component;
 
@@ -39,10 +54,12 @@ private:
     struct Recorder;
     Recorder* recorder;   // owned by the component
     juce::Image image;
+    int frames = 0;
 };
 
-// Whether the watcher's picture equals the component painted whole, pixel for pixel;
-// names where they differ.
+// Whether the watcher's picture equals the component painted whole, pixel for pixel,
+// and the last frame painted as the window's peer paints it equals the component painted
+// whole at the same origin; names where they differ.
 ::testing::AssertionResult sameAsPaintedWhole (RepaintWatcher& watcher);
 
 } // namespace testing_support
