@@ -1,5 +1,6 @@
 #include "ui/support/DisplayInput.h"
 #include "HostEditorWindow.h"
+#include "SdkEditorHost.h"
 #include "PageChecks.h"
 #include "support/PicturesFolder.h"
 #include "core/app/Languages.h"
@@ -569,3 +570,80 @@ TEST_P (EditorWindowPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewher
 // becomes active; some hosts do not, and the user clicks into the plug-in's window.
 INSTANTIATE_TEST_SUITE_P (WaysBack, EditorWindowPopupKeys, ::testing::Bool(),
                           [] (const auto& test) { return test.param ? "AClickOnTheNotice" : "TheHostGivesThePluginsWindowTheFocus"; });
+
+// The same in the VST3 SDK's editor host, a host with no JUCE inside, on a display run by
+// a window manager: the plug-in's window is a child of the host's, and a click in it is
+// the way back (the window manager gives the display's focus to the host's window, and
+// this host keeps it there). Runs on a display of its own: the window manager would
+// frame the windows of the tests beside it.
+TEST (SdkEditorHostPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhereHasTheKeysWhenTheFocusComesBack)
+{
+    const juce::File editorHost (juce::SystemStats::getEnvironmentVariable ("VORNORVEL_LINUX_EDITOR_HOST", {}));
+
+    if (! editorHost.existsAsFile())
+        GTEST_SKIP() << "the SDK's editor host is not here (VORNORVEL_LINUX_EDITOR_HOST)";
+
+    SignedInPlugin setup { twoSessionSettings() };
+    ASSERT_TRUE (setup.service.isRunning());
+    setup.service.reply ("POST", "/api/sessions/s-First", 200, threeChords);
+    FakeReply usage (200, R"({"user": {"aiChordsCredits": 5}, "latestVersion": "9.9.9"})");
+    usage.held = true;
+    setup.service.reply ("POST", "/api/telemetry", usage);
+
+    WindowManager windowManager;
+    ASSERT_TRUE (windowManager.isRunning()) << "openbox did not start";
+    SdkEditorHost host (editorHost, juce::File (VORNORVEL_TEST_SERVICE_VST3_BUNDLE));
+    ASSERT_FALSE (host.waitForView ({ 830, 733 }).isEmpty()) << "the plug-in's view never showed";
+    ASSERT_TRUE (host.waitForPicture (showsMain).isValid());
+
+    // The first session's bank, picked in the history.
+    DisplayInput input;
+    ASSERT_TRUE (input.isAvailable());
+    input.click (host.onScreen (viewHistoryButton));
+    ASSERT_TRUE (host.waitForPicture (showsHistory).isValid()) << "the history never opened";
+    input.click (host.onScreen (firstSessionRow));
+    ASSERT_TRUE (host.waitForPicture (showsMain).isValid()) << "the history never closed";
+
+    input.click (host.onScreen (modifyField));
+    ASSERT_TRUE (input.waitForFocusAt (host.onScreen (modifyField)));
+    input.typeText ("jaz");
+
+    // Another application's window takes the display's focus.
+    struct Elsewhere : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+    } elsewhere;
+
+    elsewhere.setBounds (1180, 974, 100, 50);
+    elsewhere.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    elsewhere.setVisible (true);
+    auto* elsewherePeer = elsewhere.getPeer();
+    ASSERT_NE (elsewherePeer, nullptr);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        elsewherePeer->grabFocus();
+        return elsewherePeer->isFocused();
+    }));
+
+    // The usage report's reply arrives meanwhile.
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        const auto requests = setup.service.requests();
+        return std::any_of (requests.begin(), requests.end(), [] (const auto& r) { return r.target == "/api/telemetry"; });
+    }));
+    setup.service.release();
+    ASSERT_TRUE (host.waitForPicture (showsUpdateNotice).isValid()) << "the update notice never showed";
+
+    // Back in the plug-in's window, the user types and sends, then closes the notice and
+    // finishes the prompt.
+    input.click (host.onScreen (updateNoticeText));
+    input.typeText ("x");
+    input.pressKey ("Return");
+    input.click (host.onScreen (updateNoticeClose));
+    ASSERT_TRUE (host.waitForPicture (showsMain).isValid()) << "the notice never closed";
+    input.typeText ("z");
+    input.pressKey ("Return");
+
+    ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
+    EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("jazz")) << modifyPrompts (setup.service).joinIntoString (", ");
+}
