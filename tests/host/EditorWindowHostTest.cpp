@@ -572,12 +572,18 @@ INSTANTIATE_TEST_SUITE_P (WaysBack, EditorWindowPopupKeys, ::testing::Bool(),
                           [] (const auto& test) { return test.param ? "AClickOnTheNotice" : "TheHostGivesThePluginsWindowTheFocus"; });
 
 // The same in the VST3 SDK's editor host, a host with no JUCE inside, on a display run by
-// a window manager: the plug-in's window is a child of the host's, and a click in it is
-// the way back (the window manager gives the display's focus to the host's window, and
-// this host keeps it there). Runs on a display of its own: the window manager would
-// frame the windows of the tests beside it.
-TEST (SdkEditorHostPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhereHasTheKeysWhenTheFocusComesBack)
+// a window manager: the plug-in's window is a child of the host's. The window manager
+// gives the display's focus to the host's window, which keeps it: a click in the
+// plug-in's window is the way back there, or the display's focus handed to it as other
+// hosts do (the window manager and the host then move it about once more). Runs on a
+// display of its own: the window manager would frame the windows of the tests beside it.
+class SdkEditorHostPopupKeys : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P (SdkEditorHostPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhereHasTheKeysWhenTheFocusComesBack)
+{
+    const bool clickOnNotice = GetParam();
     const juce::File editorHost (juce::SystemStats::getEnvironmentVariable ("VORNORVEL_LINUX_EDITOR_HOST", {}));
 
     if (! editorHost.existsAsFile())
@@ -636,7 +642,11 @@ TEST (SdkEditorHostPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhere
 
     // Back in the plug-in's window, the user types and sends, then closes the notice and
     // finishes the prompt.
-    input.click (host.onScreen (updateNoticeText));
+    if (clickOnNotice)
+        input.click (host.onScreen (updateNoticeText));
+    else
+        input.focusWindowAt (host.onScreen (updateNoticeText));
+
     input.typeText ("x");
     input.pressKey ("Return");
     input.click (host.onScreen (updateNoticeClose));
@@ -647,3 +657,6 @@ TEST (SdkEditorHostPopupKeys, TheUpdateNoticeThatCameWhileTheUserWorkedElsewhere
     ASSERT_TRUE (waitForModifyPrompts (setup.service, 1)) << "Return in the field sent nothing";
     EXPECT_EQ (modifyPrompts (setup.service), juce::StringArray ("jazz")) << modifyPrompts (setup.service).joinIntoString (", ");
 }
+
+INSTANTIATE_TEST_SUITE_P (WaysBack, SdkEditorHostPopupKeys, ::testing::Bool(),
+                          [] (const auto& test) { return test.param ? "AClickOnTheNotice" : "FocusHandedToThePluginsWindow"; });

@@ -16,19 +16,18 @@ namespace
 namespace FILE_LOCAL
 {
     // Whether a component of c's window may take the keyboard focus now without taking
-    // the display's focus from another window: the focus is in that window, or nowhere
-    // while that window has the display's focus.
+    // the display's focus from another window: that window has the display's focus, and
+    // the framework's focus is in it or nowhere. (The framework's focus alone can be
+    // stale: it hears of the display's focus going only in a later event.)
     bool focusIsInWindowOf (const juce::Component& c)
     {
         auto* peer = c.getPeer();
 
-        if (peer == nullptr)
+        if (peer == nullptr || ! peer->isFocused())
             return false;
 
-        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-            return focused->getPeer() == peer;
-
-        return peer->isFocused();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused == nullptr || focused->getPeer() == peer;
     }
 }
 }
@@ -42,6 +41,8 @@ OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
 
 OverlayComponent::~OverlayComponent()
 {
+    stopWatchingKeys();
+
     // Going with its owner: the focus goes nowhere rather than to a page half gone.
     if (hasKeyboardFocus (true))
         giveAwayKeyboardFocus();
@@ -263,18 +264,66 @@ void OverlayComponent::takeFocus()
         // The window is in the background: the keys come to the overlay when the display's
         // focus comes back (pageFocusChanged). What they go back to afterwards is what the
         // window would hand them to.
+        // The framework may still hold a component underneath as focused, not having
+        // heard of the display's focus going: that one, else the one the window would
+        // hand the keys to.
         auto* peer = getPeer();
         auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
-        focusBefore = page != nullptr && page->isParentOf (remembered) ? remembered : nullptr;
+        auto* underneath = page != nullptr && page->isParentOf (focused) ? focused : remembered;
+        focusBefore = page != nullptr && page->isParentOf (underneath) ? underneath : nullptr;
+        watchKeysOf (focusBefore.get());
         return;
     }
 
     focusBefore = focused;
     grabKeyboardFocus();
+
+    // The display's focus can leave the window again before the framework hands the keys
+    // over; the framework may then miss its coming back.
+    if (hasKeyboardFocus (true))
+        stopWatchingKeys();
+    else
+        watchKeysOf (focused);
+}
+
+void OverlayComponent::watchKeysOf (juce::Component* c)
+{
+    stopWatchingKeys();
+    keysWatched = c;
+
+    if (c != nullptr)
+        c->addKeyListener (&keysUnderneath);
+}
+
+void OverlayComponent::stopWatchingKeys()
+{
+    if (auto* c = keysWatched.getComponent())
+        c->removeKeyListener (&keysUnderneath);
+
+    keysWatched = nullptr;
+}
+
+// A key that reached the component underneath: the display's focus is back in the window.
+// The overlay takes the focus and the key goes to it, as the framework sends keys.
+bool OverlayComponent::KeysUnderneath::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    overlay.stopWatchingKeys();
+
+    if (! overlay.isShowing())
+        return false;
+
+    overlay.takeFocus();
+
+    if (overlay.hasKeyboardFocus (true))
+        if (auto* peer = overlay.getPeer())
+            peer->handleKeyPress (key);
+
+    return true;
 }
 
 void OverlayComponent::giveFocusBack()
 {
+    stopWatchingKeys();
     const auto wasHeld = std::exchange (hadFocusWhenTakenOff, false);
     auto* before = focusBefore.get();
     auto* formerPage = page.get();

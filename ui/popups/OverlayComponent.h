@@ -19,7 +19,12 @@ class VornorvelAudioProcessor;
 // the display's focus from the window the user works in. When the display's focus comes
 // back, the window hands the keys to the component it remembers, under the overlay, and
 // the overlay takes them from there at once (pageFocusChanged); whenever the focus comes
-// into the overlay, the window is made to remember what holds it there.
+// into the overlay, the window is made to remember what holds it there. The framework
+// can also miss the display's focus going and coming back (it checks the focus again
+// when it handles each event, which may be later), and go on sending keys to the
+// component it holds as focused: the overlay watches that component's keys until it has
+// the focus itself, takes the focus as the first one comes and hands the key on as the
+// framework would have sent it to the overlay.
 class OverlayComponent : public juce::Component
 {
 public:
@@ -69,6 +74,19 @@ private:
 
     void takeFocus();
     void giveFocusBack();
+    void watchKeysOf (juce::Component*);
+    void stopWatchingKeys();
+
+    // Hears the keys of the component underneath that may still get them (see above).
+    struct KeysUnderneath : juce::KeyListener
+    {
+        explicit KeysUnderneath (OverlayComponent& o) : overlay (o) {}
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+        OverlayComponent& overlay;
+    };
+
+    KeysUnderneath keysUnderneath { *this };
+    juce::Component::SafePointer<juce::Component> keysWatched;
 
     // Whether c lies on the page this overlay covers, underneath it.
     bool covers (const juce::Component* c) const;
