@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth librsvg2-bin
     fonts-noto-core fonts-noto-cjk python3-fonttools libharfbuzz-dev
-    mingw-w64 libz-mingw-w64-dev dpkg-dev wine wine64 xdotool openbox
+    mingw-w64 libz-mingw-w64-dev dpkg-dev wine wine64 xdotool
 )
 
 missing=()

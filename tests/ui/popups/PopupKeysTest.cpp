@@ -307,3 +307,51 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
         }
     }
 }
+
+// The window handles the display's focus events only when its turn comes, and checks the
+// display's focus again as it does: the focus can go and come back before it hears of
+// either, and it goes on sending keys to the component it held as focused. A popup that
+// comes meanwhile neither takes the display's focus from the other window nor leaves the
+// keys to that component.
+TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoHasTheKeysWhenItComesBack)
+{
+    OpenPlugin w (settingsWithHistoryAndPacks (signedIn (token)));
+    ASSERT_NE (w.editor, nullptr);
+    w.plugin.processor().selectHistoryBank (0);
+    auto& overlay = w.editor->mainPage.overlay;
+
+    juce::Component elsewhere;
+    TestWindow other (elsewhere, 200, 100);
+    TestWindow window (*w.editor, 830, 733);
+    DisplayInput input;
+    ASSERT_TRUE (input.isAvailable());
+    const auto onScreen = [&] (const juce::Component& component)
+    {
+        return window.getWindow().getScreenPosition() + window.centreOf (component);
+    };
+
+    input.clickAsWindowManagerDoes (windowId (window), onScreen (w.modifyField()));
+    ASSERT_TRUE (input.waitForFocusAt (onScreen (w.modifyField())));
+    input.typeText ("jaz");
+    ASSERT_TRUE (pumpUntil ([&] { return w.modifyField().getText() == "jaz"; }));
+
+    // The user goes to the other window, and the update notice shows before the window
+    // has handled a message: it leaves the display's focus where the user put it.
+    input.focusAsWindowManagerDoes (windowId (other));
+    w.editor->mainPage.showOverlay (Popup::updateAvailable);
+    ASSERT_EQ (overlay.getParentComponent(), &w.editor->mainPage);
+    EXPECT_TRUE (other.getPeer().isFocused()) << "the notice took the display's focus from the other window";
+
+    // Back at once: the window hears of neither change.
+    input.focusAsWindowManagerDoes (windowId (window));
+    input.typeText ("x");
+    input.pressKey ("Return");
+    input.click (onScreen (overlay.closeButton));
+    ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == nullptr; })) << "the popup never closed";
+
+    waitUntilRequestsEnd (w.plugin.app().api);
+    EXPECT_EQ (w.modifyField().getText(), "jaz");
+    EXPECT_EQ (w.requestsTo (modifyPath), 0);
+    input.typeText ("z");
+    EXPECT_TRUE (pumpUntil ([&] { return w.modifyField().getText() == "jazz"; })) << "the field has " << w.modifyField().getText();
+}
