@@ -211,6 +211,52 @@ namespace
         return (unsigned long) (juce::pointer_sized_uint) window.getPeer().getNativeHandle();
     }
 
+    // The plug-in's window on the main page, the first history bank current, and another
+    // window behind it that the user goes to.
+    struct PluginBesideAnotherWindow
+    {
+        PluginBesideAnotherWindow()
+        {
+            if (w.editor != nullptr)
+            {
+                w.plugin.processor().selectHistoryBank (0);
+                window = std::make_unique<TestWindow> (*w.editor, 830, 733);
+            }
+        }
+
+        bool isReady() const { return window != nullptr && input.isAvailable(); }
+
+        juce::Point<int> onScreen (const juce::Component& component)
+        {
+            return window->getWindow().getScreenPosition() + window->centreOf (component);
+        }
+
+        // A click into the modify field as a window manager passes it on; true once the
+        // field's window holds the display's focus.
+        bool clickIntoModifyField()
+        {
+            input.clickAsWindowManagerDoes (windowId (*window), onScreen (w.modifyField()));
+            return input.waitForFocusAt (onScreen (w.modifyField()));
+        }
+
+        // Back in the window, the user types "x" and sends, then closes the popup; true
+        // once it is closed.
+        bool typeSendAndClose()
+        {
+            auto& overlay = w.editor->mainPage.overlay;
+            input.typeText ("x");
+            input.pressKey ("Return");
+            input.click (onScreen (overlay.closeButton));
+            return pumpUntil ([&] { return overlay.getParentComponent() == nullptr; });
+        }
+
+        OpenPlugin w { settingsWithHistoryAndPacks (signedIn (token)) };
+        juce::Component elsewhere;
+        TestWindow other { elsewhere, 200, 100 };
+        std::unique_ptr<TestWindow> window;
+        DisplayInput input;
+    };
+
     struct PopupWhileAway
     {
         const char* name;
@@ -244,28 +290,18 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        OpenPlugin w (settingsWithHistoryAndPacks (signedIn (token)));
-        ASSERT_NE (w.editor, nullptr);
-        w.plugin.processor().selectHistoryBank (0);
+        PluginBesideAnotherWindow s;
+        ASSERT_TRUE (s.isReady());
+        auto& w = s.w;
+        auto& other = s.other;
+        auto& window = *s.window;
+        auto& input = s.input;
         auto reply = c.reply;
         reply.held = true;
         w.plugin.service().reply ("POST", c.path, reply);
         auto& overlay = w.editor->mainPage.overlay;
 
-        // The window the user goes to, behind the plug-in's.
-        juce::Component elsewhere;
-        TestWindow other (elsewhere, 200, 100);
-        TestWindow window (*w.editor, 830, 733);
-        DisplayInput input;
-        ASSERT_TRUE (input.isAvailable());
-        const auto onScreen = [&] (const juce::Component& component)
-        {
-            return window.getWindow().getScreenPosition() + window.centreOf (component);
-        };
-
-        input.clickAsWindowManagerDoes (windowId (window), onScreen (w.modifyField()));
-        ASSERT_TRUE (input.waitForFocusAt (onScreen (w.modifyField())));
-
+        ASSERT_TRUE (s.clickIntoModifyField());
         input.typeText ("jaz");
         c.sendRequest (w, input);
         ASSERT_TRUE (pumpUntil ([&] { return w.requestsTo (c.path) == 1; }));
@@ -290,10 +326,7 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
         else
             input.focusAsWindowManagerDoes (windowId (window));
 
-        input.typeText ("x");
-        input.pressKey ("Return");
-        input.click (onScreen (overlay.closeButton));
-        ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == nullptr; })) << "the popup never closed";
+        ASSERT_TRUE (s.typeSendAndClose()) << "the popup never closed";
 
         waitUntilRequestsEnd (w.plugin.app().api);
         EXPECT_EQ (w.modifyField().getText(), juce::String (c.fieldAfter));
@@ -315,23 +348,15 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
 // keys to that component.
 TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoHasTheKeysWhenItComesBack)
 {
-    OpenPlugin w (settingsWithHistoryAndPacks (signedIn (token)));
-    ASSERT_NE (w.editor, nullptr);
-    w.plugin.processor().selectHistoryBank (0);
+    PluginBesideAnotherWindow s;
+    ASSERT_TRUE (s.isReady());
+    auto& w = s.w;
+    auto& other = s.other;
+    auto& window = *s.window;
+    auto& input = s.input;
     auto& overlay = w.editor->mainPage.overlay;
 
-    juce::Component elsewhere;
-    TestWindow other (elsewhere, 200, 100);
-    TestWindow window (*w.editor, 830, 733);
-    DisplayInput input;
-    ASSERT_TRUE (input.isAvailable());
-    const auto onScreen = [&] (const juce::Component& component)
-    {
-        return window.getWindow().getScreenPosition() + window.centreOf (component);
-    };
-
-    input.clickAsWindowManagerDoes (windowId (window), onScreen (w.modifyField()));
-    ASSERT_TRUE (input.waitForFocusAt (onScreen (w.modifyField())));
+    ASSERT_TRUE (s.clickIntoModifyField());
     input.typeText ("jaz");
     ASSERT_TRUE (pumpUntil ([&] { return w.modifyField().getText() == "jaz"; }));
 
@@ -344,10 +369,7 @@ TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoHasTheKeysW
 
     // Back at once: the window hears of neither change.
     input.focusAsWindowManagerDoes (windowId (window));
-    input.typeText ("x");
-    input.pressKey ("Return");
-    input.click (onScreen (overlay.closeButton));
-    ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == nullptr; })) << "the popup never closed";
+    ASSERT_TRUE (s.typeSendAndClose()) << "the popup never closed";
 
     waitUntilRequestsEnd (w.plugin.app().api);
     EXPECT_EQ (w.modifyField().getText(), "jaz");
