@@ -262,11 +262,10 @@ void OverlayComponent::takeFocus()
     if (! FILE_LOCAL::focusIsInWindowOf (*this))
     {
         // The window is in the background: the keys come to the overlay when the display's
-        // focus comes back (pageFocusChanged). What they go back to afterwards is what the
-        // window would hand them to.
-        // The framework may still hold a component underneath as focused, not having
-        // heard of the display's focus going: that one, else the one the window would
-        // hand the keys to.
+        // focus comes back (pageFocusChanged). What they go back to afterwards, and whose
+        // keys are watched meanwhile, is the component underneath that the framework still
+        // holds as focused (it may not have heard of the display's focus going yet), else
+        // the one the window would hand the keys to.
         auto* peer = getPeer();
         auto* remembered = peer != nullptr ? peer->getLastFocusedSubcomponent() : nullptr;
         auto* underneath = page != nullptr && page->isParentOf (focused) ? focused : remembered;
@@ -283,7 +282,7 @@ void OverlayComponent::takeFocus()
     if (hasKeyboardFocus (true))
         stopWatchingKeys();
     else
-        watchKeysOf (focused);
+        watchKeysOf (focusBefore.get());
 }
 
 void OverlayComponent::watchKeysOf (juce::Component* c)
