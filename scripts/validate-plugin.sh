@@ -79,8 +79,8 @@ case "$kind" in
 
     vst3-wine)
         export WINEPREFIX="$home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        trap 'wineserver -k 2>/dev/null || true; rm -rf "$home"' EXIT
-        wineboot --init >/dev/null 2>&1
+        trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$home"' EXIT
+        bash "$(dirname "$0")/make-wine-prefix.sh" "$WINEPREFIX"
         status=0
         "${headless[@]}" wine "$tools/windows/validator.exe" -e "$(winepath -w "$bundle")" 2>&1 \
             | tr -d '\r' >"$log" || status=$?

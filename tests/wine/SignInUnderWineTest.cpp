@@ -88,7 +88,7 @@ protected:
             ASSERT_TRUE (expected.isValid());
         }
 
-        ASSERT_TRUE (prefix.isReady());
+        ASSERT_TRUE (prefix.isReady()) << prefix.getReport();
         const auto settingsFile = prefix.getRoamingFolder().getChildFile ("vorn-orvel").getChildFile ("data.json");
         settingsFile.getParentDirectory().createDirectory();
         ASSERT_TRUE (settingsFile.replaceWithText (settings));

@@ -84,7 +84,7 @@ TEST_P (WindowPicturesUnderWine, SignInFormAndMainPageDrawAsOnLinux)
     const juce::String code = GetParam();
 
     WinePrefix prefix;
-    ASSERT_TRUE (prefix.isReady());
+    ASSERT_TRUE (prefix.isReady()) << prefix.getReport();
 
     // The sign-in form: the shipped builds, nobody signed in.
     const auto signedOut = "{\"lang\": \"" + code + "\"}";

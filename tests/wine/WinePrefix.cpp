@@ -1,6 +1,7 @@
 #include "WinePrefix.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace testing_support
 {
@@ -22,9 +23,17 @@ WinePrefix::WinePrefix()
     ::setenv ("WINEDEBUG", "-all", 1);
     ::setenv ("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
 
-    ready = runToEnd ({ "wineboot", "--init" }, prefixTimeoutMs)
-            && runToEnd ({ "wineserver", "--wait" }, prefixTimeoutMs)
+    // What Wine printed about a try that failed reaches the test's log, also when a
+    // later try made the prefix.
+    juce::ChildProcess maker;
+    ready = maker.start ({ "bash", VORNORVEL_MAKE_WINE_PREFIX, folder.getFullPathName() },
+                         juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    report = ready ? maker.readAllProcessOutput() : "bash could not start " VORNORVEL_MAKE_WINE_PREFIX;
+    ready = ready && maker.waitForProcessToFinish (prefixTimeoutMs) && maker.getExitCode() == 0
             && getRoamingFolder().isDirectory();
+
+    if (report.isNotEmpty())
+        std::cerr << report << std::endl;
 }
 
 WinePrefix::~WinePrefix()

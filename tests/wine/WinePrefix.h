@@ -8,7 +8,7 @@ namespace testing_support
 {
 
 // A Wine prefix of a test's own: a fresh Windows user profile in a temporary folder,
-// made when this is built (wineboot) and deleted, with every Wine process in it, when it
+// made when this is built (scripts/make-wine-prefix.sh) and deleted, with every Wine process in it, when it
 // goes. Windows programs started here run in it, with the environment of the test
 // process (which Wine hands to Windows programs), without Wine's .NET and browser
 // installers.
@@ -19,6 +19,9 @@ public:
     ~WinePrefix();
 
     bool isReady() const { return ready; }
+
+    // What making the prefix printed: Wine's own words when a try failed.
+    const juce::String& getReport() const { return report; }
 
     // The Windows user's roaming application-data folder (%APPDATA%) in this prefix.
     juce::File getRoamingFolder() const;
@@ -35,6 +38,7 @@ private:
 
     juce::File folder;
     bool ready = false;
+    juce::String report;
 };
 
 } // namespace testing_support

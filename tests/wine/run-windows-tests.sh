@@ -8,8 +8,8 @@ set -euo pipefail
 
 program="$1"
 export WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/vornorvel-wine.XXXXXX")" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-wineboot --init >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+bash "$(dirname "$0")/../../scripts/make-wine-prefix.sh" "$WINEPREFIX"
 
 # "Suite." lines, then "  Test" lines; Wine's console ends lines with CR LF.
 tests=()
