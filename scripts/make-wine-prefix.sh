@@ -6,7 +6,8 @@
 #
 # Wine now and then fails to start in a new prefix at once, before any program of ours
 # runs in it; then this says what Wine printed and starts over in the emptied folder.
-# A prefix that cannot be made after three tries fails the run.
+# A prefix that cannot be made after three tries fails the run. Making one takes seconds:
+# the deadlines of five minutes only catch a hang.
 #
 #   make-wine-prefix.sh FOLDER
 set -uo pipefail
@@ -20,9 +21,9 @@ export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX" || exit 1
 
 for attempt in 1 2 3; do
-    output="$(wineboot --init 2>&1)"
+    output="$(timeout 300 wineboot --init 2>&1)"
     status=$?
-    wineserver --wait
+    timeout 300 wineserver --wait
 
     if [ "$status" -eq 0 ] && compgen -G "$WINEPREFIX/drive_c/users/*/AppData/Roaming" >/dev/null; then
         exit 0
@@ -31,7 +32,7 @@ for attempt in 1 2 3; do
     echo "wineboot could not make the Wine prefix $WINEPREFIX (try $attempt of 3, exit status $status):" >&2
     echo "$output" >&2
     wineserver --kill 2>/dev/null
-    wineserver --wait 2>/dev/null
+    timeout 300 wineserver --wait 2>/dev/null
     find "$WINEPREFIX" -mindepth 1 -delete
 done
 

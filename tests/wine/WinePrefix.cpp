@@ -8,8 +8,8 @@ namespace testing_support
 
 namespace
 {
-    // Deadlines that only catch a hang: making a prefix takes seconds, not minutes.
-    constexpr int prefixTimeoutMs = 300000;
+    // A deadline that only catches a hang. (The script that makes the prefix keeps its
+    // own: its output ends only with it.)
     constexpr int shutdownTimeoutMs = 60000;
 }
 
@@ -29,7 +29,7 @@ WinePrefix::WinePrefix()
     ready = maker.start ({ "bash", VORNORVEL_MAKE_WINE_PREFIX, folder.getFullPathName() },
                          juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
     report = ready ? maker.readAllProcessOutput() : "bash could not start " VORNORVEL_MAKE_WINE_PREFIX;
-    ready = ready && maker.waitForProcessToFinish (prefixTimeoutMs) && maker.getExitCode() == 0
+    ready = ready && maker.waitForProcessToFinish (-1) && maker.getExitCode() == 0
             && getRoamingFolder().isDirectory();
 
     if (report.isNotEmpty())

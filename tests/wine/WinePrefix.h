@@ -8,10 +8,10 @@ namespace testing_support
 {
 
 // A Wine prefix of a test's own: a fresh Windows user profile in a temporary folder,
-// made when this is built (scripts/make-wine-prefix.sh) and deleted, with every Wine process in it, when it
-// goes. Windows programs started here run in it, with the environment of the test
-// process (which Wine hands to Windows programs), without Wine's .NET and browser
-// installers.
+// made when this is built (scripts/make-wine-prefix.sh) and deleted, with every Wine
+// process in it, when it goes. Windows programs started here run in it, with the
+// environment of the test process (which Wine hands to Windows programs), without Wine's
+// .NET and browser installers.
 class WinePrefix
 {
 public:
