@@ -3,6 +3,7 @@
 #include "ui/pages/MainComponent.h"
 #include "ui/pages/OnlineUnlockForm.h"
 #include "ui/pages/PromptBuilder.h"
+#include "ui/window/DisplayErrorHandler.h"
 #include "ui/window/RepaintsWithoutVBlank.h"
 #include "ui/window/WindowFocusMemory.h"
 #include "core/app/Route.h"
@@ -52,6 +53,9 @@ private:
     void postRoute (Route r);
 
     std::shared_ptr<int> routeToken;
+
+    // The X errors of the window's display are the window's own, not the host's.
+    DisplayErrorHandler displayErrors;
 
     // A click on a text field gives it the keys, also in a host that moves the display's
     // focus around the click or has hidden the window since.

@@ -7,6 +7,7 @@
 #include "NewChordInspirationComponent.h"
 #include "UpdateAvailableComponent.h"
 #include "ui/library/ViewHistoryComponent.h"
+#include "ui/window/DisplayFocus.h"
 #include "ui/window/WindowFocusMemory.h"
 
 #include <utility>
@@ -23,7 +24,7 @@ namespace FILE_LOCAL
     {
         auto* peer = c.getPeer();
 
-        if (peer == nullptr || ! peer->isFocused())
+        if (peer == nullptr || ! DisplayFocus::isIn (*peer))
             return false;
 
         auto* focused = juce::Component::getCurrentlyFocusedComponent();

@@ -12,7 +12,7 @@ set_target_properties(VornOrvelTestServiceAddresses PROPERTIES POSITION_INDEPEND
 
 set(VORNORVEL_TEST_SERVICE_VST3_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/VornOrvelTestService.vst3")
 add_library(VornOrvelTestService_VST3 MODULE)
-target_link_options(VornOrvelTestService_VST3 PRIVATE "-Wl,--no-undefined")
+target_link_options(VornOrvelTestService_VST3 PRIVATE "-Wl,--no-undefined" ${VORNORVEL_MODULE_LINK_OPTIONS})
 target_include_directories(VornOrvelTestService_VST3 PRIVATE $<TARGET_PROPERTY:VornOrvel,INCLUDE_DIRECTORIES>)
 target_link_libraries(VornOrvelTestService_VST3 PRIVATE
     VornOrvel

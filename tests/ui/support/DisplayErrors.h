@@ -1,12 +1,21 @@
 #pragma once
 
+struct _XDisplay;
+
 namespace testing_support
 {
 
 // The framework installs no handler for errors of the display server unless it runs as
 // a stand-alone application (a host installs its own). On a bare test display some of
 // its requests name atoms that no window manager has made, and Xlib's default handler
-// would end the test program: this installs a handler that ignores them. Idempotent.
+// would end the test program: this installs a handler that ignores the errors raised on
+// the framework's own display connection (this program's, not a loaded plug-in's). Every
+// other error goes on to the handler that was current before: a plug-in's window handles
+// its own, and the rest end the program as Xlib's default handler does, so that no test
+// passes on an error hidden. Idempotent.
 void ignoreDisplayErrors();
+
+// The framework's display connection in this program; null before its first window.
+_XDisplay* frameworkDisplay();
 
 } // namespace testing_support
