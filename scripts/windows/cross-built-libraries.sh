@@ -13,8 +13,9 @@
 # version, so that a change to any of them builds the libraries again. The sources come
 # from apt-get source, through a deb-src list made from this machine's apt sources and
 # passed as options (the machine's apt set-up is left as it is), whose state is kept in
-# the cache too. The newest version listed is used; when a mirror lists a version whose
-# files it lacks, the newest one it has, and one line says so.
+# the cache too. The newest version listed is used (by Debian's rules for versions:
+# sort-debian-versions.sh); when a mirror lists a version whose files it lacks, the newest
+# one it has, and one line says so.
 #
 # Two builds may run at once: apt's state is used by one of them at a time, a library by
 # one at a time, and a library is built in a folder of its own and renamed into the
@@ -75,9 +76,10 @@ update_source_lists() {
     fi
 }
 
-# The versions of a source package in the lists, newest first.
+# The versions of a source package in the lists, newest first by Debian's rules, each once.
 versions_of() {
-    flock "$apt_lock" apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V -r -u
+    flock "$apt_lock" apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' \
+        | "$here/sort-debian-versions.sh"
 }
 
 # Unpacks the source package <package>=<version> into <folder>/src; the output of apt
