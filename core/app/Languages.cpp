@@ -15,7 +15,8 @@ namespace FILE_LOCAL
 }
 }
 
-const std::array<Language, 10> languages {{
+// extern, as Languages.h declares it: a const variable is otherwise file-local.
+extern const std::array<Language, 10> languages {{
     { "English",                                                                         "en", nullptr,                            0 },
     { FILE_LOCAL::utf8 ("Espa\xc3\xb1ol"),                                               "es", VornOrvelResources::Spanish_txt,    VornOrvelResources::Spanish_txtSize },
     { FILE_LOCAL::utf8 ("Portugu\xc3\xaas"),                                             "pt", VornOrvelResources::Portuguese_txt, VornOrvelResources::Portuguese_txtSize },

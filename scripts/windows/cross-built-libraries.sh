@@ -9,12 +9,15 @@
 #
 #     ${VORNORVEL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-~/.cache}/vorn-orvel/windows-deps}/<package>/<version>-<recipe>
 #
-# where <recipe> stands for this script, the toolchain file and the cross compiler's
-# version, so that a change to any of them builds the libraries again. The sources come
-# from apt-get source, through a deb-src list made from this machine's apt sources and
-# passed as options (the machine's apt set-up is left as it is), whose state is kept in
-# the cache too. The newest version listed is used; when a mirror lists a version whose
-# files it lacks, the newest one it has, and one line says so.
+# where <recipe> stands for this script, the toolchain file, CMake's version, and the
+# Debian packages and versions of the cross compiler and of the MinGW-w64 runtime it
+# compiles and links against (headers and libraries, mingw-w64-x86-64-dev), so that a
+# change to any of them builds the libraries again. The sources come from apt-get source,
+# through a deb-src list made from this machine's apt sources and passed as options (the
+# machine's apt set-up is left as it is), whose state is kept in the cache too. The
+# newest version listed is used (by Debian's rules for versions: sort-debian-versions.sh);
+# when a mirror lists a version whose files it lacks, the newest one it has, and one line
+# says so.
 #
 # Two builds may run at once: apt's state is used by one of them at a time, a library by
 # one at a time, and a library is built in a folder of its own and renamed into the
@@ -32,8 +35,14 @@ toolchain="$here/MinGW-w64.cmake"
 target=x86_64-w64-mingw32
 jobs="$(nproc)"
 cache="${VORNORVEL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn-orvel/windows-deps}"
-recipe="$({ cat "$here/$(basename "$0")" "$toolchain"; $target-gcc-posix --version; $target-g++-posix --version; } \
-          | sha256sum | cut -c1-12)"
+# The compilers give their version as "12-posix" only: their packages' versions tell one
+# build of them from another.
+recipe="$({
+    cat "$here/$(basename "$0")" "$toolchain"
+    cmake --version
+    dpkg-query -S "$(command -v $target-gcc-posix)" "$(command -v $target-g++-posix)" "/usr/$target/include/_mingw.h" \
+        | cut -d: -f1 | xargs dpkg-query -W -f='${Package} ${Version}\n'
+} | sha256sum | cut -c1-12)"
 
 mkdir -p "$cache/tmp"
 
@@ -75,9 +84,10 @@ update_source_lists() {
     fi
 }
 
-# The versions of a source package in the lists, newest first.
+# The versions of a source package in the lists, newest first by Debian's rules, each once.
 versions_of() {
-    flock "$apt_lock" apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V -r -u
+    flock "$apt_lock" apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' \
+        | "$here/sort-debian-versions.sh"
 }
 
 # Unpacks the source package <package>=<version> into <folder>/src; the output of apt
