@@ -3,7 +3,8 @@
 # host-level tests against the built VST3 bundles, the unit tests again in a
 # ThreadSanitizer build and in an AddressSanitizer and UndefinedBehaviorSanitizer build,
 # the Windows build (scripts/build-windows.sh) with its tests under Wine, and the
-# standard plug-in validators when their folder is there.
+# standard plug-in validators and the window in the VST3 SDK's editor host for Linux when
+# their folder is there.
 #
 # The validators (pluginval and Steinberg's vst3-validator) are looked for in
 # VORNORVEL_TOOLS_DIR, else in the folder "shared/tools" beside the clone.
@@ -32,10 +33,10 @@ cmake --build "$asan_build" --target address_sanitizer_programs -j "$jobs"
 
 if [ -x "$tools/pluginval" ] && [ -x "$tools/vst3-validator" ]; then
     tools="$(cd "$tools" && pwd)"
-    echo "Plug-in validators: pluginval and vst3-validator from $tools run as tests (and windows/ under Wine)"
+    echo "Plug-in validators: pluginval and vst3-validator from $tools run as tests (and linux/editorhost, and windows/ under Wine)"
 else
     echo "=================================================================================="
-    echo "Plug-in validators and the tests under Wine SKIPPED: no pluginval and vst3-validator in $tools"
+    echo "Plug-in validators, the SDK's Linux editor host test and the tests under Wine SKIPPED: no pluginval and vst3-validator in $tools"
     echo "(set VORNORVEL_TOOLS_DIR to the folder that holds them)"
     echo "=================================================================================="
     tools=""
@@ -67,7 +68,7 @@ status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$((jobs * 2))" --timeout 900 || status=$?
 
 if [ -z "$tools" ]; then
-    echo "Plug-in validators SKIPPED (no pluginval and vst3-validator in ${VORNORVEL_TOOLS_DIR:-$root/../shared/tools})"
+    echo "Plug-in validators and the SDK's Linux editor host test SKIPPED (no pluginval and vst3-validator in ${VORNORVEL_TOOLS_DIR:-$root/../shared/tools})"
 fi
 
 exit "$status"

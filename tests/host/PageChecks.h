@@ -22,4 +22,21 @@ namespace testing_support
     inline bool showsLogin (const juce::Image& i)  { return near (i, 5, 5, windowFill) && near (i, 400, 100, black) && near (i, 100, 680, windowFill); }
     inline bool showsPrompt (const juce::Image& i) { return near (i, 5, 5, windowFill) && near (i, 400, 300, black) && near (i, 100, 680, windowFill); }
     inline bool showsMain (const juce::Image& i)   { return near (i, 5, 5, black) && near (i, 400, 661, blue); }
+
+    // Places in the window of the English sign-in form.
+    inline const juce::Rectangle<int> emailField { 205, 333, 420, 30 };
+    inline const juce::Rectangle<int> passwordField { 205, 413, 420, 30 };
+    inline const juce::Point<int> loginButton { 415, 563 };
+
+    // Light pixels (text) inside an area of a picture.
+    inline int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += picture.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+
+        return count;
+    }
 }

@@ -14,8 +14,6 @@ namespace testing_support
 
 namespace
 {
-    constexpr int xdotoolTimeoutMs = 60000;     // only catches a hang
-
     // Where the top-level windows at least this large lie on the screen, together.
     juce::Rectangle<int> areaOfWindowsAtLeast (juce::Point<int> size)
     {
@@ -55,14 +53,6 @@ namespace
         constexpr int tolerance = 24;
         return std::abs (a.getRed() - b.getRed()) > tolerance || std::abs (a.getGreen() - b.getGreen()) > tolerance
                || std::abs (a.getBlue() - b.getBlue()) > tolerance;
-    }
-
-    bool runXdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "xdotool" };
-        command.addArray (arguments);
-        juce::ChildProcess process;
-        return process.start (command, 0) && process.waitForProcessToFinish (xdotoolTimeoutMs) && process.getExitCode() == 0;
     }
 }
 
@@ -162,32 +152,7 @@ juce::Point<int> bestPlace (const juce::Image& part, const juce::Image& whole, j
 //==============================================================================
 EditorHostUnderWine::EditorHostUnderWine (WinePrefix& prefix, const juce::File& editorHost, const juce::File& bundle)
 {
-    // The keys go to the window under the pointer, as on a display with no window
-    // manager: a window closed before (the Linux build's, to compare with) may have left
-    // the display's focus on nothing, and every key would be lost.
-    if (auto* display = XOpenDisplay (nullptr))
-    {
-        XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XCloseDisplay (display);
-    }
-
     process = prefix.start (editorHost, { WinePrefix::windowsPath (bundle) });
-}
-
-EditorHostUnderWine::~EditorHostUnderWine()
-{
-    if (process != nullptr && process->isRunning())
-        process->kill();
-}
-
-bool EditorHostUnderWine::isRunning() const
-{
-    return process != nullptr && process->isRunning();
-}
-
-juce::Image EditorHostUnderWine::grabView (juce::Point<int> origin, juce::Point<int> size) const
-{
-    return grabScreen ({ origin.x, origin.y, size.x, size.y });
 }
 
 juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected)
@@ -209,35 +174,6 @@ juce::Image EditorHostUnderWine::waitForView (const juce::Image& expected)
     });
 
     return last;
-}
-
-juce::Image EditorHostUnderWine::waitForViewPicture (const std::function<bool (const juce::Image&)>& check)
-{
-    juce::Image last;
-
-    pumpUntil ([&]
-    {
-        last = grabView (viewOrigin, viewSize);
-        return last.isValid() && check (last);
-    });
-
-    return last;
-}
-
-bool EditorHostUnderWine::click (juce::Point<int> inView)
-{
-    const auto p = viewOrigin + inView;
-    return runXdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y), "click", "1" });
-}
-
-bool EditorHostUnderWine::type (const juce::String& text)
-{
-    return runXdotool ({ "type", "--delay", "40", text });
-}
-
-bool EditorHostUnderWine::key (const juce::String& keyName)
-{
-    return runXdotool ({ "key", keyName });
 }
 
 } // namespace testing_support

@@ -1,49 +1,25 @@
 #pragma once
 
 #include "WinePrefix.h"
+#include "host/EditorHostProcess.h"
 
 #include <juce_graphics/juce_graphics.h>
-
-#include <functional>
-#include <memory>
 
 namespace testing_support
 {
 
 // The VST3 SDK's editor host for Windows (editorhost.exe) running under Wine with a
-// plug-in bundle, its window on the X display (DISPLAY), read back from the X server and
-// worked with real X input (xdotool), as a Windows user's DAW would be.
-class EditorHostUnderWine
+// plug-in bundle, as a Windows user's DAW would be.
+class EditorHostUnderWine : public EditorHostProcess
 {
 public:
     // Starts the host on the bundle in the prefix.
     EditorHostUnderWine (WinePrefix& prefix, const juce::File& editorHost, const juce::File& bundle);
-    ~EditorHostUnderWine();
-
-    bool isRunning() const;
 
     // Waits until the plug-in's window shows a picture that looksAlike `expected`, or the
     // time runs out. Returns the last picture of the plug-in's view either way (an invalid
     // image when no window showed); its place on the screen is then getViewOrigin().
     juce::Image waitForView (const juce::Image& expected);
-
-    // Waits until the view's picture passes the check, or the time runs out; returns the
-    // last picture. Needs the view found by waitForView first.
-    juce::Image waitForViewPicture (const std::function<bool (const juce::Image&)>& check);
-
-    juce::Point<int> getViewOrigin() const { return viewOrigin; }
-
-    // Real X input at a point of the view: a click, typed text, a key by its X name.
-    bool click (juce::Point<int> inView);
-    bool type (const juce::String& text);
-    bool key (const juce::String& keyName);
-
-private:
-    juce::Image grabView (juce::Point<int> origin, juce::Point<int> size) const;
-
-    std::unique_ptr<juce::ChildProcess> process;
-    juce::Point<int> viewOrigin;
-    juce::Point<int> viewSize;
 };
 
 // How two pictures of one size differ, counting a pixel as differing when no pixel at

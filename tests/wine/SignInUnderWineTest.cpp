@@ -24,24 +24,10 @@ namespace
 {
     juce::File home() { return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})); }
 
-    // Places in the window (830 x 733) of the English sign-in form and prompt page.
-    const juce::Rectangle<int> emailField { 205, 333, 420, 30 };
-    const juce::Rectangle<int> passwordField { 205, 413, 420, 30 };
-    const juce::Point<int> loginButton { 415, 563 };
+    // Places in the window (830 x 733) of the English prompt page (the sign-in form's are
+    // in PageChecks.h).
     const juce::Rectangle<int> promptField { 35, 165, 760, 60 };
     const juce::Point<int> generateButton { 745, 476 };
-
-    // Light pixels (text) inside an area of a picture.
-    int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += picture.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
-
-        return count;
-    }
 
     bool hasRequest (FakeChordService& service, const juce::String& method, const juce::String& target)
     {
