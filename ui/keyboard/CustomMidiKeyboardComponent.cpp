@@ -1,4 +1,5 @@
 #include "CustomMidiKeyboardComponent.h"
+#include "ui/popups/OverlayComponent.h"
 #include "ui/window/WindowFocusMemory.h"
 #include "core/audio/PluginProcessor.h"
 
@@ -217,6 +218,20 @@ void CustomMidiKeyboardComponent::releaseKeysInUse()
 }
 
 //==============================================================================
+// The framework hands a typed key's change of state to the component it holds as focused,
+// before the key itself: under a popup (which takes the keys as the first one comes), the
+// keyboard plays none and lets go of what it holds.
+bool CustomMidiKeyboardComponent::keyStateChanged (bool isKeyDown)
+{
+    if (OverlayComponent::isUnderPopup (*this))
+    {
+        releaseKeysInUse();
+        return false;
+    }
+
+    return juce::MidiKeyboardComponent::keyStateChanged (isKeyDown);
+}
+
 void CustomMidiKeyboardComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (! mouseInputEnabled)

@@ -32,6 +32,7 @@ public:
     void colourChanged() override;
     void lookAndFeelChanged() override;
     void parentHierarchyChanged() override;
+    bool keyStateChanged (bool isKeyDown) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -38,10 +38,12 @@ OverlayComponent::OverlayComponent (VornorvelAudioProcessor& p)
       closeButton (TRANS ("Close"), juce::DrawableButton::ImageFitted)
 {
     setWantsKeyboardFocus (true);
+    addMouseListener (&clicksInside, true);
 }
 
 OverlayComponent::~OverlayComponent()
 {
+    removeMouseListener (&clicksInside);
     stopWatchingKeys();
 
     // Going with its owner: the focus goes nowhere rather than to a page half gone.
@@ -218,12 +220,33 @@ void OverlayComponent::focusOfChildComponentChanged (FocusChangeType)
         return;
     }
 
-    // The focus came into the overlay (taken by the overlay, or given by a click on the
-    // popup to the popup's first button, say): the window must hand the keys back there
-    // when the display's focus returns, not to a component underneath that it remembers
-    // from before the popup came.
-    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && hasKeyboardFocus (true))
-        WindowFocusMemory::remember (*focused);
+    // The focus came into the overlay: taken by the overlay, or given to a popup's first
+    // button by the window as the display's focus came back, which the overlay takes from
+    // it. The window must hand the keys back to the overlay when the display's focus
+    // returns, not to a component underneath that it remembers from before the popup came.
+    holdKeys();
+
+    if (auto* focused = getCurrentlyFocusedComponent(); focused == this)
+        WindowFocusMemory::remember (*this);
+}
+
+void OverlayComponent::ClicksInside::mouseDown (const juce::MouseEvent& e)
+{
+    if (getCurrentlyFocusedComponent() != e.eventComponent)
+        overlay.holdKeys();
+}
+
+void OverlayComponent::ClicksInside::mouseUp (const juce::MouseEvent&)
+{
+    overlay.holdKeys();
+}
+
+void OverlayComponent::holdKeys()
+{
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (getParentComponent() != nullptr && focused != this && isParentOf (focused))
+        grabKeyboardFocus();
 }
 
 void OverlayComponent::pageFocusChanged (juce::Component& page)
@@ -235,6 +258,17 @@ void OverlayComponent::pageFocusChanged (juce::Component& page)
         if (auto* overlay = dynamic_cast<OverlayComponent*> (child); overlay != nullptr && overlay->isShowing())
             if (overlay->covers (getCurrentlyFocusedComponent()))
                 overlay->takeFocus();
+}
+
+bool OverlayComponent::isUnderPopup (const juce::Component& c)
+{
+    for (auto* page = c.getParentComponent(); page != nullptr; page = page->getParentComponent())
+        for (auto* child : page->getChildren())
+            if (auto* overlay = dynamic_cast<OverlayComponent*> (child); overlay != nullptr && overlay->isShowing())
+                if (overlay->covers (&c))
+                    return true;
+
+    return false;
 }
 
 bool OverlayComponent::covers (const juce::Component* c) const

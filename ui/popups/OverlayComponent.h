@@ -15,6 +15,10 @@ class VornorvelAudioProcessor;
 // While it covers a page it holds the keyboard focus, so that nothing underneath takes
 // keys (a Return in the modify line would send a second request under the generating
 // notice); taken off the page, it hands the focus back to the component that had it.
+// Nothing in a popup keeps the focus either: a click on the popup gives it to the popup's
+// first button, which would fire on Return, and the overlay takes it back at once. So
+// the keys act the same however the window came to the front, and a popup's buttons fire
+// only when clicked.
 // Shown while its window is in the background, it cannot take the focus without taking
 // the display's focus from the window the user works in. When the display's focus comes
 // back, the window hands the keys to the component it remembers, under the overlay, and
@@ -45,6 +49,9 @@ public:
     // focus have been handled.)
     static void pageFocusChanged (juce::Component& page);
 
+    // Whether a popup shows over c: an overlay covers a page that holds c.
+    static bool isUnderPopup (const juce::Component& c);
+
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
@@ -74,6 +81,7 @@ private:
 
     void takeFocus();
     void giveFocusBack();
+    void holdKeys();
     void watchKeysOf (juce::Component*);
     void stopWatchingKeys();
 
@@ -86,6 +94,21 @@ private:
     };
 
     KeysUnderneath keysUnderneath { *this };
+
+    // Hears the clicks inside the overlay, once the framework has moved the focus for them.
+    // A click that gives the focus to another component than the one clicked (the
+    // panel's first button, for a click on the panel) loses it at once; the component
+    // clicked keeps it until it is let go (the framework asks a button that loses the
+    // focus whether it is still pressed, which it judges from where the pointer is).
+    struct ClicksInside : juce::MouseListener
+    {
+        explicit ClicksInside (OverlayComponent& o) : overlay (o) {}
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        OverlayComponent& overlay;
+    };
+
+    ClicksInside clicksInside { *this };
     juce::Component::SafePointer<juce::Component> keysWatched;
 
     // Whether c lies on the page this overlay covers, underneath it.

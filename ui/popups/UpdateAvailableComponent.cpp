@@ -8,21 +8,15 @@
 
 UpdateAvailableComponent::UpdateAvailableComponent()
 {
-    const juce::Colour white (0xffffffff);
     const auto arrow = juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 "));
 
     LabelText::setUpCentred (title, TRANS ("Update Available"), 24.0f, CustomLookAndFeel::getInstance()->accentColour);
-    LabelText::setUpCentred (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f, white);
-    LabelText::setUpCentred (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f, white);
+    LabelText::setUpCentred (versionLabel, VORNORVEL_VERSION_STRING + arrow + OrvelApp::getInstance().latestVersion, 22.0f,
+                             juce::Colours::white);
+    LabelText::setUpCentred (noteLabel, TRANS ("Please check the website for the full list of changes."), 19.0f,
+                             juce::Colours::white);
 
-    auto* customLookAndFeel = CustomLookAndFeel::getInstance();
-
-    if (&downloadButton.getLookAndFeel() != customLookAndFeel)
-        downloadButton.setLookAndFeel (customLookAndFeel);
-
-    downloadButton.setButtonText (TRANS ("Download now"));
-    downloadButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    downloadButton.setComponentID ("yesButton");
+    CustomLookAndFeel::setUpButton (downloadButton, TRANS ("Download now"), "yesButton");
     downloadButton.onClick = [] { WebPages::openWebPage (WebPages::sitePage ("/orvel-desktop-download")); };
 
     addAndMakeVisible (title);

@@ -500,6 +500,65 @@ TEST (OverlayInWindow, ClicksOnTheDimmedAreaReachNothingBelow)
     EXPECT_EQ (belowClicks, 1);
 }
 
+// A click anywhere in a popup (on its panel, its text, a button or the close cross) leaves
+// the keys with the overlay: the framework gives a click on the panel to the panel's first
+// button, which would fire on Return and open a web page no one chose.
+TEST (OverlayInWindow, AClickInAPopupLeavesTheKeysWithTheOverlayAndReturnFiresNoButton)
+{
+    struct Case
+    {
+        const char* where;
+        Popup popup;
+        std::function<juce::Component& (OverlayComponent&)> clicked;
+        int pagesOpened;   // by the click itself
+    };
+
+    const auto panel = [] (OverlayComponent& o) -> juce::Component& { return *o.content; };
+    const auto downloadButton = [] (OverlayComponent& o) -> juce::Component&
+    {
+        return dynamic_cast<UpdateAvailableComponent&> (*o.content).downloadButton;
+    };
+    const auto buyButton = [] (OverlayComponent& o) -> juce::Component&
+    {
+        return dynamic_cast<NeedMoreCreditsComponent&> (*o.content).buyButton;
+    };
+    const auto title = [] (OverlayComponent& o) -> juce::Component&
+    {
+        return dynamic_cast<NeedMoreCreditsComponent&> (*o.content).title;
+    };
+
+    const Case cases[] = {
+        { "the update notice's panel",        Popup::updateAvailable,  panel,          0 },
+        { "the update notice's button",       Popup::updateAvailable,  downloadButton, 1 },
+        { "the credits notice's panel",       Popup::needMoreCredits,  panel,          0 },
+        { "the credits notice's title",       Popup::needMoreCredits,  title,          0 },
+        { "the credits notice's first button", Popup::needMoreCredits, buyButton,      1 },
+        { "an example popup's panel",         Popup::chordInspiration, panel,          0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        OverlayPage page;
+        TestWindow window (page, 830, 733);
+        WebPageRecorder pages;
+        page.show (c.popup);
+        ASSERT_TRUE (page.overlay.hasKeyboardFocus (false));
+
+        window.click (c.clicked (page.overlay));
+        EXPECT_EQ (pages.addresses().size(), c.pagesOpened);
+        EXPECT_TRUE (page.overlay.hasKeyboardFocus (false)) << "the keys went to "
+            << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getComponentID() : "nothing");
+
+        window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey));
+        TestWindow::settle();
+        EXPECT_EQ (pages.addresses().size(), c.pagesOpened) << "a key fired a button";
+        EXPECT_TRUE (page.overlayShown());
+        EXPECT_EQ (page.closes, 0);
+    }
+}
+
 TEST (OverlayInWindow, WebPagesOfTheUpdateAndCreditsPopupsOpenAndThePopupsStay)
 {
     OverlayPage page;

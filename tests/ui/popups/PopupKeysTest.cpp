@@ -8,6 +8,7 @@
 #include "ui/support/DisplayInput.h"
 #include "ui/support/PluginWithFakeService.h"
 #include "ui/support/TestWindow.h"
+#include "ui/support/WebPageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ namespace
         }
 
         OpenPlugin w { settingsWithHistoryAndPacks (signedIn (token)) };
+        WebPageRecorder pages;
         juce::Component elsewhere;
         TestWindow other { elsewhere, 200, 100 };
         std::unique_ptr<TestWindow> window;
@@ -285,6 +287,8 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
           sendUsageReport, true, "jaz", 0, true },
         { "the credits notice of a modification refused", Popup::needMoreCredits, modifyPath, FakeReply (402, "{}"),
           sendModify, false, "", 1, false },
+        { "the credits notice, the focus back with a click on it", Popup::needMoreCredits, modifyPath, FakeReply (402, "{}"),
+          sendModify, true, "", 1, false },
     };
 
     for (const auto& c : cases)
@@ -329,6 +333,7 @@ TEST (PopupKeysInWindow, APopupThatCameWhileTheUserWorkedElsewhereHasTheKeysWhen
         ASSERT_TRUE (s.typeSendAndClose()) << "the popup never closed";
 
         waitUntilRequestsEnd (w.plugin.app().api);
+        EXPECT_TRUE (s.pages.addresses().isEmpty()) << "a key opened " << s.pages.addresses().joinIntoString (", ");
         EXPECT_EQ (w.modifyField().getText(), juce::String (c.fieldAfter));
         EXPECT_EQ (w.requestsTo (modifyPath), c.modifyRequests);
 
@@ -376,4 +381,64 @@ TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoHasTheKeysW
     EXPECT_EQ (w.requestsTo (modifyPath), 0);
     input.typeText ("z");
     EXPECT_TRUE (pumpUntil ([&] { return w.modifyField().getText() == "jazz"; })) << "the field has " << w.modifyField().getText();
+}
+
+// The same, with the input keyboard holding the keys: the framework hands it a typed key's
+// change of state before the key itself, and the keyboard plays what it hears. Nothing
+// under the popup plays; closed, the popup hands the keys back to the keyboard, which
+// plays again.
+TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoLeavesTheKeyboardUnderneathSilent)
+{
+    PluginBesideAnotherWindow s;
+    ASSERT_TRUE (s.isReady());
+    auto& w = s.w;
+    auto& other = s.other;
+    auto& window = *s.window;
+    auto& input = s.input;
+    auto& page = w.editor->mainPage;
+    auto& overlay = page.overlay;
+    auto& keyState = w.plugin.processor().inputKeyboardState;
+
+    // A click on the keyboard gives it the keys (and plays the key clicked, let go at once).
+    input.clickAsWindowManagerDoes (windowId (window), s.onScreen (page.inputKeyboard));
+    ASSERT_TRUE (pumpUntil ([&] { return page.inputKeyboard.hasKeyboardFocus (false); }));
+
+    struct NotesPlayed : juce::MidiKeyboardState::Listener
+    {
+        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override { notes.add (note); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+        juce::Array<int> notes;
+    } played;
+
+    const auto noKeyHeld = [&]
+    {
+        for (int note = 0; note < 128; ++note)
+            if (keyState.isNoteOnForChannels (0xffff, note))
+                return false;
+
+        return true;
+    };
+
+    ASSERT_TRUE (pumpUntil (noKeyHeld));
+    keyState.addListener (&played);
+
+    input.focusAsWindowManagerDoes (windowId (other));
+    page.showOverlay (Popup::updateAvailable);
+    ASSERT_EQ (overlay.getParentComponent(), &page);
+    input.focusAsWindowManagerDoes (windowId (window));
+
+    // "a" is the keyboard's C (its first mapped key).
+    input.typeText ("a");
+    ASSERT_TRUE (pumpUntil ([&] { return overlay.hasKeyboardFocus (false); })) << "the popup never took the keys";
+    TestWindow::settle();
+    EXPECT_TRUE (played.notes.isEmpty()) << "played under the popup: " << played.notes[0];
+
+    input.click (s.onScreen (overlay.closeButton));
+    ASSERT_TRUE (pumpUntil ([&] { return overlay.getParentComponent() == nullptr; }));
+    ASSERT_TRUE (page.inputKeyboard.hasKeyboardFocus (false));
+    played.notes.clear();
+    input.typeText ("a");
+    EXPECT_TRUE (pumpUntil ([&] { return ! played.notes.isEmpty(); })) << "the keyboard does not play typed keys";
+
+    keyState.removeListener (&played);
 }
