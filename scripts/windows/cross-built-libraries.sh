@@ -10,9 +10,10 @@
 #     ${VORNORVEL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-~/.cache}/vorn-orvel/windows-deps}/<package>/<version>-<recipe>
 #
 # where <recipe> stands for this script, the toolchain file, CMake's version, and the
-# Debian packages and versions of the cross compiler and of the MinGW-w64 runtime it
-# compiles and links against (headers and libraries, mingw-w64-x86-64-dev), so that a
-# change to any of them builds the libraries again. The sources come from apt-get source,
+# Debian packages and versions of the cross compiler, of the MinGW-w64 runtime it
+# compiles and links against (headers and libraries, mingw-w64-x86-64-dev) and of the
+# zlib that libpng is built on (libz-mingw-w64-dev), so that a change to any of them
+# builds the libraries again. The sources come from apt-get source,
 # through a deb-src list made from this machine's apt sources and passed as options (the
 # machine's apt set-up is left as it is), whose state is kept in the cache too. The
 # newest version listed is used (by Debian's rules for versions: sort-debian-versions.sh);
@@ -40,7 +41,8 @@ cache="${VORNORVEL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn-orve
 recipe="$({
     cat "$here/$(basename "$0")" "$toolchain"
     cmake --version
-    dpkg-query -S "$(command -v $target-gcc-posix)" "$(command -v $target-g++-posix)" "/usr/$target/include/_mingw.h" \
+    dpkg-query -S "$(command -v $target-gcc-posix)" "$(command -v $target-g++-posix)" \
+        "/usr/$target/include/_mingw.h" "/usr/$target/include/zlib.h" \
         | cut -d: -f1 | xargs dpkg-query -W -f='${Package} ${Version}\n'
 } | sha256sum | cut -c1-12)"
 
