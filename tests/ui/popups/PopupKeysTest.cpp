@@ -391,16 +391,13 @@ TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoLeavesTheKe
 {
     PluginBesideAnotherWindow s;
     ASSERT_TRUE (s.isReady());
-    auto& w = s.w;
-    auto& other = s.other;
-    auto& window = *s.window;
-    auto& input = s.input;
-    auto& page = w.editor->mainPage;
+    auto& page = s.w.editor->mainPage;
     auto& overlay = page.overlay;
-    auto& keyState = w.plugin.processor().inputKeyboardState;
+    auto& keyState = s.w.plugin.processor().inputKeyboardState;
+    auto& input = s.input;
 
     // A click on the keyboard gives it the keys (and plays the key clicked, let go at once).
-    input.clickAsWindowManagerDoes (windowId (window), s.onScreen (page.inputKeyboard));
+    input.clickAsWindowManagerDoes (windowId (*s.window), s.onScreen (page.inputKeyboard));
     ASSERT_TRUE (pumpUntil ([&] { return page.inputKeyboard.hasKeyboardFocus (false); }));
 
     struct NotesPlayed : juce::MidiKeyboardState::Listener
@@ -422,10 +419,10 @@ TEST (PopupKeysInWindow, APopupThatCameBeforeTheWindowHeardTheFocusGoLeavesTheKe
     ASSERT_TRUE (pumpUntil (noKeyHeld));
     keyState.addListener (&played);
 
-    input.focusAsWindowManagerDoes (windowId (other));
+    input.focusAsWindowManagerDoes (windowId (s.other));
     page.showOverlay (Popup::updateAvailable);
     ASSERT_EQ (overlay.getParentComponent(), &page);
-    input.focusAsWindowManagerDoes (windowId (window));
+    input.focusAsWindowManagerDoes (windowId (*s.window));
 
     // "a" is the keyboard's C (its first mapped key).
     input.typeText ("a");

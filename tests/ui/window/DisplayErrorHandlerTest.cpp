@@ -127,15 +127,34 @@ namespace
     };
 }
 
-TEST (DisplayErrorsInWindow, TheWindowKeepsItsDisplaysErrorsAndTheHostGetsTheOthersAndItsHandlerBack)
+// A window open on the test display, the host's stand-in current, and a second display.
+class DisplayErrorsInWindow : public ::testing::Test
 {
-    HostHandler host;
-    auto* otherDisplay = XOpenDisplay (nullptr);
-    ASSERT_NE (otherDisplay, nullptr);
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (otherDisplay, nullptr);
+        open = std::make_unique<OpenWindow>();
+        windowDisplay = (::Display*) frameworkDisplay();
+        ASSERT_NE (windowDisplay, nullptr);
+    }
 
-    auto open = std::make_unique<OpenWindow>();
-    auto* windowDisplay = (::Display*) frameworkDisplay();
-    ASSERT_NE (windowDisplay, nullptr);
+    void TearDown() override
+    {
+        open.reset();
+
+        if (otherDisplay != nullptr)
+            XCloseDisplay (otherDisplay);
+    }
+
+    HostHandler host;
+    ::Display* otherDisplay = XOpenDisplay (nullptr);
+    std::unique_ptr<OpenWindow> open;
+    ::Display* windowDisplay = nullptr;
+};
+
+TEST_F (DisplayErrorsInWindow, TheWindowKeepsItsDisplaysErrorsAndTheHostGetsTheOthersAndItsHandlerBack)
+{
     ASSERT_NE (currentHandler(), hostHandler);
 
     raiseBadWindow (windowDisplay);
@@ -152,18 +171,11 @@ TEST (DisplayErrorsInWindow, TheWindowKeepsItsDisplaysErrorsAndTheHostGetsTheOth
     TestWindow::settle();
     raiseBadWindow (windowDisplay);
     EXPECT_EQ (hostSaw.size(), 1u);
-
     hostSaw.clear();
-    XCloseDisplay (otherDisplay);
 }
 
-TEST (DisplayErrorsInWindow, ErrorsOfTheWindowTakenDownAreStillItsOwnThenTheHostsHandlerIsBack)
+TEST_F (DisplayErrorsInWindow, ErrorsOfTheWindowTakenDownAreStillItsOwnThenTheHostsHandlerIsBack)
 {
-    HostHandler host;
-    auto open = std::make_unique<OpenWindow>();
-    auto* windowDisplay = (::Display*) frameworkDisplay();
-    ASSERT_NE (windowDisplay, nullptr);
-
     // A host's wrapper deletes the editor first and takes the window off the display
     // afterwards, before the message loop runs again.
     open->plugin.editor.reset();
@@ -179,16 +191,8 @@ TEST (DisplayErrorsInWindow, ErrorsOfTheWindowTakenDownAreStillItsOwnThenTheHost
     hostSaw.clear();
 }
 
-TEST (DisplayErrorsInWindow, AHandlerInstalledAfterTheWindowsKeepsItsPlaceAndOursPassesEverythingOn)
+TEST_F (DisplayErrorsInWindow, AHandlerInstalledAfterTheWindowsKeepsItsPlaceAndOursPassesEverythingOn)
 {
-    HostHandler host;
-    auto* otherDisplay = XOpenDisplay (nullptr);
-    ASSERT_NE (otherDisplay, nullptr);
-
-    auto open = std::make_unique<OpenWindow>();
-    auto* windowDisplay = (::Display*) frameworkDisplay();
-    ASSERT_NE (windowDisplay, nullptr);
-
     // A library installs its handler over the window's, which it calls.
     belowLibrary = XSetErrorHandler (libraryHandler);
     const auto windowsHandler = belowLibrary;
@@ -224,5 +228,4 @@ TEST (DisplayErrorsInWindow, AHandlerInstalledAfterTheWindowsKeepsItsPlaceAndOur
 
     hostSaw.clear();
     belowLibrary = nullptr;
-    XCloseDisplay (otherDisplay);
 }
