@@ -1,6 +1,7 @@
 #include "EditorHostProcess.h"
 #include "HostEditorWindow.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/DisplayErrors.h"
 
 // Xlib's macros (None, Bool, Status...) clash with JUCE's names: it comes last.
 #include <X11/Xlib.h>
@@ -26,10 +27,10 @@ EditorHostProcess::EditorHostProcess()
     // The keys go to the window under the pointer, as on a display with no window
     // manager: a window closed before (the Linux build's, to compare with) may have left
     // the display's focus on nothing, and every key would be lost.
-    if (auto* display = XOpenDisplay (nullptr))
+    if (auto* display = openOwnDisplay())
     {
         XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XCloseDisplay (display);
+        closeOwnDisplay (display);
     }
 }
 

@@ -31,7 +31,7 @@ namespace
 
 juce::Image grabScreen (juce::Rectangle<int> area)
 {
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = openOwnDisplay();
 
     if (display == nullptr)
         return {};
@@ -68,7 +68,7 @@ juce::Image grabScreen (juce::Rectangle<int> area)
         }
     }
 
-    XCloseDisplay (display);
+    closeOwnDisplay (display);
     return image;
 }
 
@@ -132,7 +132,7 @@ juce::Image HostEditorWindow::screenshot() const
     if (peer == nullptr)
         return {};
 
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = openOwnDisplay();
 
     if (display == nullptr)
         return {};
@@ -149,7 +149,7 @@ juce::Image HostEditorWindow::screenshot() const
         && XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0)
         area = { x, y, attributes.width, attributes.height };
 
-    XCloseDisplay (display);
+    closeOwnDisplay (display);
     return area.isEmpty() ? juce::Image() : grabScreen (area);
 }
 

@@ -10,6 +10,7 @@
 #include "support/PicturesFolder.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/DisplayErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace
     // Whether a window manager has announced itself on the display (DISPLAY).
     bool windowManagerRuns()
     {
-        auto* display = XOpenDisplay (nullptr);
+        auto* display = openOwnDisplay();
 
         if (display == nullptr)
             return false;
@@ -48,7 +49,7 @@ namespace
                 XFree (data);
         }
 
-        XCloseDisplay (display);
+        closeOwnDisplay (display);
         return found;
     }
 
@@ -112,10 +113,10 @@ namespace
 
             pumpUntil ([&]
             {
-                if (auto* display = XOpenDisplay (nullptr))
+                if (auto* display = openOwnDisplay())
                 {
                     found = shownWindowOfSize (display, DefaultRootWindow (display), size);
-                    XCloseDisplay (display);
+                    closeOwnDisplay (display);
                 }
 
                 return found.has_value() || ! isRunning();

@@ -1,6 +1,7 @@
 #include "EditorHostUnderWine.h"
 #include "host/HostEditorWindow.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/DisplayErrors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,7 +18,7 @@ namespace
     // Where the top-level windows at least this large lie on the screen, together.
     juce::Rectangle<int> areaOfWindowsAtLeast (juce::Point<int> size)
     {
-        auto* display = XOpenDisplay (nullptr);
+        auto* display = openOwnDisplay();
 
         if (display == nullptr)
             return {};
@@ -44,7 +45,7 @@ namespace
             XFree (children);
         }
 
-        XCloseDisplay (display);
+        closeOwnDisplay (display);
         return area;
     }
 

@@ -6,6 +6,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <mutex>
+#include <set>
+
 namespace testing_support
 {
 
@@ -13,9 +16,18 @@ namespace
 {
     XErrorHandler previousHandler = nullptr;
 
+    std::mutex ownDisplaysLock;
+    std::set<::Display*> ownDisplays;
+
+    bool isOwnDisplay (::Display* display)
+    {
+        const std::lock_guard<std::mutex> lock (ownDisplaysLock);
+        return ownDisplays.count (display) != 0;
+    }
+
     int ignoreFrameworkErrors (::Display* display, XErrorEvent* event)
     {
-        if (display != nullptr && display == frameworkDisplay())
+        if (display != nullptr && (display == frameworkDisplay() || isOwnDisplay (display)))
             return 0;
 
         return previousHandler != nullptr ? previousHandler (display, event) : 0;
@@ -26,6 +38,39 @@ void ignoreDisplayErrors()
 {
     static const bool installed = (previousHandler = XSetErrorHandler (ignoreFrameworkErrors), true);
     (void) installed;
+}
+
+namespace
+{
+    // Installed as the program starts, before any window: a plug-in window's handler then
+    // always stands on top of this one and steps down when its windows have gone, as it
+    // does over a host's.
+    const bool installedAtStart = (ignoreDisplayErrors(), true);
+}
+
+_XDisplay* openOwnDisplay()
+{
+    ignoreDisplayErrors();
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display != nullptr)
+    {
+        const std::lock_guard<std::mutex> lock (ownDisplaysLock);
+        ownDisplays.insert (display);
+    }
+
+    return display;
+}
+
+void closeOwnDisplay (_XDisplay* display)
+{
+    if (display == nullptr)
+        return;
+
+    // Errors of its last requests are read as it closes.
+    XCloseDisplay (display);
+    const std::lock_guard<std::mutex> lock (ownDisplaysLock);
+    ownDisplays.erase (display);
 }
 
 _XDisplay* frameworkDisplay()

@@ -12,10 +12,17 @@ namespace testing_support
 // the framework's own display connection (this program's, not a loaded plug-in's). Every
 // other error goes on to the handler that was current before: a plug-in's window handles
 // its own, and the rest end the program as Xlib's default handler does, so that no test
-// passes on an error hidden. Idempotent.
+// passes on an error hidden. Done as every program that links this starts; idempotent.
 void ignoreDisplayErrors();
 
 // The framework's display connection in this program; null before its first window.
 _XDisplay* frameworkDisplay();
+
+// A connection of the test's own to the test display (DISPLAY), for looking at and
+// working windows of other programs (a host's, Wine's, another test window's), which they
+// may destroy between two requests: its errors are ignored like the framework's. Null
+// when the display cannot be opened. Close it with closeOwnDisplay.
+_XDisplay* openOwnDisplay();
+void closeOwnDisplay (_XDisplay*);
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #include "DisplayInput.h"
 #include "support/TestEnvironment.h"
+#include "ui/support/DisplayErrors.h"
 
 // Xlib's macros (None, Bool, Status...) clash with JUCE's names: it comes last.
 #include <X11/Xlib.h>
@@ -68,7 +69,7 @@ namespace
 
 DisplayInput::DisplayInput()
 {
-    auto* d = XOpenDisplay (nullptr);
+    auto* d = openOwnDisplay();
 
     if (d == nullptr)
         return;
@@ -77,7 +78,7 @@ DisplayInput::DisplayInput()
 
     if (! XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor))
     {
-        XCloseDisplay (d);
+        closeOwnDisplay (d);
         return;
     }
 
@@ -94,7 +95,7 @@ DisplayInput::~DisplayInput()
     XTestFakeMotionEvent (d, DefaultScreen (d), DisplayWidth (d, DefaultScreen (d)) - 1,
                           DisplayHeight (d, DefaultScreen (d)) - 1, CurrentTime);
     XSync (d, False);
-    XCloseDisplay (d);
+    closeOwnDisplay (d);
 }
 
 void DisplayInput::flush()

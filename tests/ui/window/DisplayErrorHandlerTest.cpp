@@ -106,12 +106,15 @@ namespace
 
     // The host's stand-in is the current handler for one test; once the test's windows
     // have gone and the window's handler has stepped down, the test program's own is
-    // current again.
+    // current again. (A host that installs its handler over the window's, not calling it,
+    // takes the window's errors on itself: the stand-in comes only after the windows of
+    // earlier tests in this program have gone and their handler has stepped down.)
     struct HostHandler
     {
         HostHandler()
         {
             ignoreDisplayErrors();
+            TestWindow::settle();
             hostSaw.clear();
             librarySaw.clear();
             before = XSetErrorHandler (hostHandler);
