@@ -27,10 +27,10 @@ EditorHostProcess::EditorHostProcess()
     // The keys go to the window under the pointer, as on a display with no window
     // manager: a window closed before (the Linux build's, to compare with) may have left
     // the display's focus on nothing, and every key would be lost.
-    if (auto* display = openOwnDisplay())
+    if (auto* display = lookingDisplay())
     {
         XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
-        closeOwnDisplay (display);
+        XSync (display, False);
     }
 }
 

@@ -31,7 +31,7 @@ namespace
 
 juce::Image grabScreen (juce::Rectangle<int> area)
 {
-    auto* display = openOwnDisplay();
+    auto* display = lookingDisplay();
 
     if (display == nullptr)
         return {};
@@ -68,7 +68,6 @@ juce::Image grabScreen (juce::Rectangle<int> area)
         }
     }
 
-    closeOwnDisplay (display);
     return image;
 }
 
@@ -132,7 +131,7 @@ juce::Image HostEditorWindow::screenshot() const
     if (peer == nullptr)
         return {};
 
-    auto* display = openOwnDisplay();
+    auto* display = lookingDisplay();
 
     if (display == nullptr)
         return {};
@@ -149,7 +148,6 @@ juce::Image HostEditorWindow::screenshot() const
         && XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0)
         area = { x, y, attributes.width, attributes.height };
 
-    closeOwnDisplay (display);
     return area.isEmpty() ? juce::Image() : grabScreen (area);
 }
 

@@ -27,7 +27,7 @@ namespace
     // Whether a window manager has announced itself on the display (DISPLAY).
     bool windowManagerRuns()
     {
-        auto* display = openOwnDisplay();
+        auto* display = lookingDisplay();
 
         if (display == nullptr)
             return false;
@@ -49,7 +49,6 @@ namespace
                 XFree (data);
         }
 
-        closeOwnDisplay (display);
         return found;
     }
 
@@ -113,11 +112,8 @@ namespace
 
             pumpUntil ([&]
             {
-                if (auto* display = openOwnDisplay())
-                {
+                if (auto* display = lookingDisplay())
                     found = shownWindowOfSize (display, DefaultRootWindow (display), size);
-                    closeOwnDisplay (display);
-                }
 
                 return found.has_value() || ! isRunning();
             });

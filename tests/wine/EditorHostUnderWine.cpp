@@ -18,7 +18,7 @@ namespace
     // Where the top-level windows at least this large lie on the screen, together.
     juce::Rectangle<int> areaOfWindowsAtLeast (juce::Point<int> size)
     {
-        auto* display = openOwnDisplay();
+        auto* display = lookingDisplay();
 
         if (display == nullptr)
             return {};
@@ -45,7 +45,6 @@ namespace
             XFree (children);
         }
 
-        closeOwnDisplay (display);
         return area;
     }
 

@@ -73,6 +73,12 @@ void closeOwnDisplay (_XDisplay* display)
     ownDisplays.erase (display);
 }
 
+_XDisplay* lookingDisplay()
+{
+    static auto* const display = openOwnDisplay();
+    return display;
+}
+
 _XDisplay* frameworkDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();

@@ -25,4 +25,11 @@ _XDisplay* frameworkDisplay();
 _XDisplay* openOwnDisplay();
 void closeOwnDisplay (_XDisplay*);
 
+// One such connection for the whole program, opened at the first call, for looking at
+// windows and pixels again and again while a test waits: a test that opened a connection
+// each time would have the X server of a busy machine refuse new clients (the host's
+// own among them) while it has not yet reaped the closed ones. Null when the display
+// cannot be opened.
+_XDisplay* lookingDisplay();
+
 } // namespace testing_support
