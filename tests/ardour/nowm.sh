@@ -15,14 +15,8 @@ TRIES=${2:-5}
 BUNDLE=$(cd "$(dirname "$BUNDLE")" && pwd)/$(basename "$BUNDLE")
 [ -d "$BUNDLE" ] || { echo "no bundle at $BUNDLE" >&2; exit 2; }
 WATCH_S=${WATCH_S:-5}
-LOG_ROOT=${LOG_ROOT:-${TMPDIR:-/tmp}/vornorvel-ardour-stress}
-RUN_NAME=${RUN_NAME:-$(date +%Y%m%d-%H%M%S)-$(basename "$BUNDLE" .vst3)-nowm}
-RUN_DIR=$LOG_ROOT/$RUN_NAME
-[ -e "$RUN_DIR" ] && [ -n "$(ls -A "$RUN_DIR" 2>/dev/null)" ] && { echo "$RUN_DIR exists; pick another RUN_NAME" >&2; exit 2; }
-mkdir -p "$RUN_DIR"
-RUN_DIR=$(cd "$RUN_DIR" && pwd)
-
 . "$HARNESS_DIR/lib/common.sh"
+make_run_dir "nowm"
 . "$HARNESS_DIR/lib/prepare-home.sh"
 . "$HARNESS_DIR/lib/ardour.sh"
 ensure_packages

@@ -50,14 +50,8 @@ TAIL_MS=${TAIL_MS:-150}
 FRAME_LOG=${FRAME_LOG:-${GDB:-0}}
 SEED=${SEED:-$$}
 RANDOM=$SEED
-LOG_ROOT=${LOG_ROOT:-${TMPDIR:-/tmp}/vornorvel-ardour-stress}
-RUN_NAME=${RUN_NAME:-$(date +%Y%m%d-%H%M%S)-$(basename "$BUNDLE" .vst3)-$VARIANT}
-RUN_DIR=$LOG_ROOT/$RUN_NAME
-[ -e "$RUN_DIR" ] && [ -n "$(ls -A "$RUN_DIR" 2>/dev/null)" ] && { echo "$RUN_DIR exists; pick another RUN_NAME" >&2; exit 2; }
-mkdir -p "$RUN_DIR"
-RUN_DIR=$(cd "$RUN_DIR" && pwd)
-
 . "$HARNESS_DIR/lib/common.sh"
+make_run_dir "$VARIANT"
 . "$HARNESS_DIR/lib/prepare-home.sh"
 . "$HARNESS_DIR/lib/ardour.sh"
 

@@ -1,5 +1,5 @@
-# Shared helpers for the Ardour stress harness. Source this file; it expects
-# RUN_DIR (per-run scratch and log directory) to be set by the caller.
+# Shared helpers for the Ardour stress harness. Source this file, then call
+# make_run_dir: the other helpers write to RUN_DIR.
 
 HARNESS_DIR=${HARNESS_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 LIB_DIR=$HARNESS_DIR/lib
@@ -8,6 +8,18 @@ ARDOUR_BIN=${ARDOUR_BIN:-ardour}            # Debian's wrapper for ardour-7.x
 ARDOUR_LUA=${ARDOUR_LUA:-ardour7-lua}
 ARDOUR_LIBDIR=${ARDOUR_LIBDIR:-/usr/lib/ardour7}
 SCREEN_GEOM=${SCREEN_GEOM:-1600x1200x24}
+
+# Makes the run's folder, a new one, and names it in RUN_DIR: $LOG_ROOT/$RUN_NAME, by
+# default a folder under the temporary one, named after the time, the bundle and what
+# the run does ($1).
+make_run_dir() {
+    LOG_ROOT=${LOG_ROOT:-${TMPDIR:-/tmp}/vornorvel-ardour-stress}
+    RUN_NAME=${RUN_NAME:-$(date +%Y%m%d-%H%M%S)-$(basename "$BUNDLE" .vst3)-$1}
+    RUN_DIR=$LOG_ROOT/$RUN_NAME
+    [ -e "$RUN_DIR" ] && [ -n "$(ls -A "$RUN_DIR" 2>/dev/null)" ] && { echo "$RUN_DIR exists; pick another RUN_NAME" >&2; exit 2; }
+    mkdir -p "$RUN_DIR"
+    RUN_DIR=$(cd "$RUN_DIR" && pwd)
+}
 
 log() { printf '%s %s\n' "$(date +%H:%M:%S.%3N)" "$*" | tee -a "$RUN_DIR/harness.log" >&2; }
 die() { log "HARNESS ERROR: $*"; exit 2; }
