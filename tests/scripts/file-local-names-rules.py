@@ -8,9 +8,10 @@ import tempfile
 import unittest
 
 script = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-file-local-names.py"
-spec = importlib.util.spec_from_file_location("check_file_local_names", script)
-checker = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(checker)
+# The checker is a script, not a module on the path: it is loaded from its file.
+checker_source = importlib.util.spec_from_file_location("check_file_local_names", script)
+checker = importlib.util.module_from_spec(checker_source)
+checker_source.loader.exec_module(checker)
 
 UNNAMED = "an unnamed namespace holds more"
 STATIC = "a static declaration"
