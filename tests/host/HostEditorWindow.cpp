@@ -74,9 +74,6 @@ juce::Image grabScreen (juce::Rectangle<int> area)
 HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& pluginInstance, juce::Point<int> position)
     : instance (pluginInstance)
 {
-    // Without a window manager some of the framework's requests fail harmlessly.
-    ignoreDisplayErrors();
-
     editor.reset (instance.createEditorIfNeeded());
 
     if (editor == nullptr)

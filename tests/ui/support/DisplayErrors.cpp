@@ -34,23 +34,16 @@ namespace
     }
 }
 
-void ignoreDisplayErrors()
-{
-    static const bool installed = (previousHandler = XSetErrorHandler (ignoreFrameworkErrors), true);
-    (void) installed;
-}
-
 namespace
 {
     // Installed as the program starts, before any window: a plug-in window's handler then
     // always stands on top of this one and steps down when its windows have gone, as it
     // does over a host's.
-    const bool installedAtStart = (ignoreDisplayErrors(), true);
+    const bool installedAtStart = (previousHandler = XSetErrorHandler (ignoreFrameworkErrors), true);
 }
 
 _XDisplay* openOwnDisplay()
 {
-    ignoreDisplayErrors();
     auto* display = XOpenDisplay (nullptr);
 
     if (display != nullptr)

@@ -8,12 +8,12 @@ namespace testing_support
 // The framework installs no handler for errors of the display server unless it runs as
 // a stand-alone application (a host installs its own). On a bare test display some of
 // its requests name atoms that no window manager has made, and Xlib's default handler
-// would end the test program: this installs a handler that ignores the errors raised on
-// the framework's own display connection (this program's, not a loaded plug-in's). Every
-// other error goes on to the handler that was current before: a plug-in's window handles
-// its own, and the rest end the program as Xlib's default handler does, so that no test
-// passes on an error hidden. Done as every program that links this starts; idempotent.
-void ignoreDisplayErrors();
+// would end the test program. Every program that links DisplayErrors.cpp installs, as it
+// starts and before any window, a handler that ignores the errors raised on the
+// framework's own display connection (this program's, not a loaded plug-in's) and on the
+// test's own connections below. Every other error goes on to the handler that was current
+// before: a plug-in's window handles its own, and the rest end the program as Xlib's
+// default handler does, so that no test passes on an error hidden.
 
 // The framework's display connection in this program; null before its first window.
 _XDisplay* frameworkDisplay();

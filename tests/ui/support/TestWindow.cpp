@@ -1,5 +1,4 @@
 #include "TestWindow.h"
-#include "DisplayErrors.h"
 #include "Pixels.h"
 #include "support/TestEnvironment.h"
 
@@ -19,8 +18,6 @@ TestWindow::TestWindow (juce::Component& contentToShow, int width, int height,
                         juce::Rectangle<int> contentBounds, juce::Colour background)
     : content (contentToShow)
 {
-    ignoreDisplayErrors();
-
     // The display's real pointer would send the window its own enter and move events:
     // keep it in the far corner, away from the window.
     const auto display = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);

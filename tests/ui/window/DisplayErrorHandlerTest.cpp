@@ -113,7 +113,6 @@ namespace
     {
         HostHandler()
         {
-            ignoreDisplayErrors();
             TestWindow::settle();
             hostSaw.clear();
             librarySaw.clear();
