@@ -226,7 +226,7 @@ void OverlayComponent::focusOfChildComponentChanged (FocusChangeType)
     // returns, not to a component underneath that it remembers from before the popup came.
     holdKeys();
 
-    if (auto* focused = getCurrentlyFocusedComponent(); focused == this)
+    if (hasKeyboardFocus (false))
         WindowFocusMemory::remember (*this);
 }
 
