@@ -9,13 +9,11 @@
 #   unmaps the plug-in window, watching Ardour after each step.
 set -u
 HARNESS_DIR=$(cd "$(dirname "$0")" && pwd)
-
-BUNDLE=${1:?usage: nowm.sh BUNDLE.vst3 [TRIES]}
-TRIES=${2:-5}
-BUNDLE=$(cd "$(dirname "$BUNDLE")" && pwd)/$(basename "$BUNDLE")
-[ -d "$BUNDLE" ] || { echo "no bundle at $BUNDLE" >&2; exit 2; }
-WATCH_S=${WATCH_S:-5}
 . "$HARNESS_DIR/lib/common.sh"
+
+BUNDLE=$(bundle_path "${1:?usage: nowm.sh BUNDLE.vst3 [TRIES]}") || exit 2
+TRIES=${2:-5}
+WATCH_S=${WATCH_S:-5}
 make_run_dir "nowm"
 . "$HARNESS_DIR/lib/prepare-home.sh"
 . "$HARNESS_DIR/lib/ardour.sh"

@@ -33,11 +33,10 @@
 #              openbox's frame around it for every cycle (frames.tsv) [GDB]
 set -u
 HARNESS_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$HARNESS_DIR/lib/common.sh"
 
-BUNDLE=${1:?usage: stress.sh BUNDLE.vst3 [CYCLES]}
+BUNDLE=$(bundle_path "${1:?usage: stress.sh BUNDLE.vst3 [CYCLES]}") || exit 2
 CYCLES=${2:-300}
-BUNDLE=$(cd "$(dirname "$BUNDLE")" && pwd)/$(basename "$BUNDLE")
-[ -d "$BUNDLE" ] || { echo "no bundle at $BUNDLE" >&2; exit 2; }
 
 VARIANT=${VARIANT:-basic}
 JITTER_MS=${JITTER_MS:-30}
@@ -50,7 +49,6 @@ TAIL_MS=${TAIL_MS:-150}
 FRAME_LOG=${FRAME_LOG:-${GDB:-0}}
 SEED=${SEED:-$$}
 RANDOM=$SEED
-. "$HARNESS_DIR/lib/common.sh"
 make_run_dir "$VARIANT"
 . "$HARNESS_DIR/lib/prepare-home.sh"
 . "$HARNESS_DIR/lib/ardour.sh"

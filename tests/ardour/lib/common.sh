@@ -9,6 +9,14 @@ ARDOUR_LUA=${ARDOUR_LUA:-ardour7-lua}
 ARDOUR_LIBDIR=${ARDOUR_LIBDIR:-/usr/lib/ardour7}
 SCREEN_GEOM=${SCREEN_GEOM:-1600x1200x24}
 
+# The bundle named on the command line, as an absolute path; fails when it is no folder.
+bundle_path() {
+    local path
+    path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    [ -d "$path" ] || { echo "no bundle at $1" >&2; return 1; }
+    echo "$path"
+}
+
 # Makes the run's folder, a new one, and names it in RUN_DIR: $LOG_ROOT/$RUN_NAME, by
 # default a folder under the temporary one, named after the time, the bundle and what
 # the run does ($1).
